@@ -1,0 +1,171 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/status.h"
+
+namespace hv {
+
+/// The undo text that records no image undo level. Every image-changing member takes a final
+/// undo text: "No Undo" records nothing, any other text names one undo level.
+inline constexpr std::string_view kNoUndo = "No Undo";
+
+/// Brightness of an 8-bit RGB colour, 0-255: Rec. 601 luma, 0.299 R + 0.587 G + 0.114 B,
+/// rounded halves to even. This one formula is the `Lum` of every pixel and the measure of the
+/// brightness histogram, the samplers and the simulations.
+std::uint8_t Luminance(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+
+/// One pixel as the buffer hands it out.
+struct PixelColour {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    std::uint8_t alpha = 255;
+    std::uint8_t lum = 0;  ///< Luminance(red, green, blue)
+
+    /// The packed colour red + 256 green + 65536 blue.
+    std::int32_t Color() const { return red + 256 * green + 65536 * blue; }
+};
+
+/// Resampling filters of Resize, numbered as the program's settings and commands number them.
+enum class ResizeMethod { Lanczos3 = 13, Sinc = 15, CatmullRom = 18 };
+
+/// File types of SaveToFile, numbered as the export code numbers them.
+enum class ImageFileType { Jpeg = 1, Png = 2, Tiff = 3, Pcx = 4, Tga = 5, Bmp = 6 };
+
+/// How Draw* fills a shape: 6 is solid; anything else draws only the outline.
+enum class FillStyle { Outline = 1, Solid = 6 };
+
+/// The drawing tool's state: colour and opacity of the pen, edge softening and fill.
+struct DrawStyle {
+    std::int32_t foreColour = 0;  ///< packed red + 256 green + 65536 blue
+    std::uint8_t alpha = 255;     ///< opacity of the colour, 0 (invisible) to 255 (opaque)
+    int antialias = 0;  ///< edge softness; 0 is a hard edge, 100 a one-pixel ramp, 200 two pixels
+    FillStyle fill = FillStyle::Solid;
+    int thickness = 1;  ///< outline width in pixels
+};
+
+/// Reports progress of long operations: percent 0-100 and a short description.
+using ImageProgressCallback = std::function<void(int percent, std::string_view description)>;
+
+/// The wrapper image: an 8-bit RGBA image with an image undo history, pixel access, file
+/// transfer, resizing, cropping, drawing and (in imaging/filters) the filters. Pixels are kept
+/// row-major, tightly packed, four bytes per pixel (R, G, B, A), row 0 at the top.
+///
+/// Coordinates handed to GetPixel are clamped into the image; drawing is clipped to it. The
+/// buffer never throws: operations that can fail return a Status and leave the image unchanged.
+class ImageBuffer {
+public:
+    ImageBuffer() = default;
+
+    /// A width x height image filled with one colour; sizes below 1 give an empty buffer.
+    static ImageBuffer Filled(int width, int height, std::uint8_t red, std::uint8_t green,
+                              std::uint8_t blue);
+
+    bool IsEmpty() const { return width_ == 0 || height_ == 0; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    /// The pixel at (x, y), clamped into the image; black when the buffer is empty.
+    PixelColour GetPixel(int x, int y) const;
+    /// Sets one pixel without recording undo; outside the image nothing happens.
+    void SetPixel(int x, int y, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                  std::uint8_t alpha = 255);
+
+    /// Row-major RGBA bytes, Width() * Height() * 4 of them.
+    std::span<const std::uint8_t> Pixels() const { return pixels_; }
+    /// Writable pixels for operations that change the image in place. Callers record their undo
+    /// level first with UndoAddLevel (unless their undo text is "No Undo").
+    std::span<std::uint8_t> MutablePixels() { return pixels_; }
+
+    /// Replaces the whole image (any size) after recording an undo level named undoText.
+    /// `rgba` must hold width * height * 4 bytes; otherwise nothing changes and false is returned.
+    bool Assign(int width, int height, std::vector<std::uint8_t> rgba, std::string_view undoText);
+
+    /// 256 counts: how many pixels have each luminance value.
+    std::array<std::uint32_t, 256> BrightnessHistogram() const;
+
+    // --- image undo history ------------------------------------------------------------------
+
+    /// How many undo levels are kept (default 20). Setting it to 0 drops the whole history and
+    /// switches recording off; lowering it drops the oldest levels.
+    int UndoLevels() const { return undoLevels_; }
+    void SetUndoLevels(int levels);
+    int Undos() const { return static_cast<int>(undoStack_.size()); }
+    int Redos() const { return static_cast<int>(redoStack_.size()); }
+    /// Name of the level Undo() would take back, or "" when there is none.
+    std::string UndoText() const;
+    /// Name of the level Redo() would bring back, or "" when there is none.
+    std::string RedoText() const;
+    /// Records the current image as an undo level named text (nothing for "No Undo" or with
+    /// UndoLevels 0) and discards the redo levels.
+    void UndoAddLevel(std::string_view text);
+    /// Steps back one level; false when there is none.
+    bool Undo();
+    /// Steps forward one level; false when there is none.
+    bool Redo();
+
+    // --- files -------------------------------------------------------------------------------
+
+    /// Replaces the image with the file's, after recording an undo level named undoText.
+    /// On failure the image and its history stay as they were.
+    Status LoadFromFile(const std::filesystem::path& path, std::string_view undoText);
+    /// Writes the image in the given format. Written atomically: a failure keeps the old file.
+    Status SaveToFile(const std::filesystem::path& path, ImageFileType type) const;
+
+    // --- geometry ----------------------------------------------------------------------------
+
+    /// Resamples the image to width x height with the given filter; the picture is stretched to
+    /// that size. Sizes below 1 fail and change nothing.
+    Status Resize(int width, int height, ResizeMethod method, std::string_view undoText);
+    /// Keeps the rectangle left, top, width, height (clipped to the image). An empty result
+    /// fails and changes nothing.
+    Status Crop(int left, int top, int width, int height, std::string_view undoText);
+
+    // --- drawing -----------------------------------------------------------------------------
+
+    /// Draws an ellipse centred on (centreX, centreY) with radii radiusX, radiusY in the style's
+    /// colour, blended by its alpha, with soft edges by its antialias value; clipped to the image.
+    void DrawEllipse(double centreX, double centreY, double radiusX, double radiusY,
+                     const DrawStyle& style, std::string_view undoText);
+    /// Draws the rectangle with corners (x1, y1) and (x2, y2), rounded by radiusX, radiusY.
+    void DrawRectangle(double x1, double y1, double x2, double y2, double radiusX, double radiusY,
+                       const DrawStyle& style, std::string_view undoText);
+
+    // --- progress ----------------------------------------------------------------------------
+
+    void SetProgressCallback(ImageProgressCallback callback) { progress_ = std::move(callback); }
+    bool FireProgressEvent() const { return fireProgressEvent_; }
+    void SetFireProgressEvent(bool fire) { fireProgressEvent_ = fire; }
+    /// Calls the progress callback when FireProgressEvent is on.
+    void ReportProgress(int percent, std::string_view description) const;
+
+private:
+    struct Snapshot {
+        std::string text;
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> pixels;
+    };
+    Snapshot TakeSnapshot(std::string text) const;
+    void RestoreSnapshot(Snapshot snapshot);
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    int undoLevels_ = 20;
+    std::deque<Snapshot> undoStack_;  // oldest first
+    std::deque<Snapshot> redoStack_;  // most recent undo last
+    ImageProgressCallback progress_;
+    bool fireProgressEvent_ = true;
+};
+
+}  // namespace hv
