@@ -21,7 +21,7 @@ endfunction()
 function(hv_add_test name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-    add_executable(${name} ${sources})
+    add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/sanitizer_options.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} hv_test_support GTest::gtest GTest::gmock
                                           GTest::gtest_main)
     add_test(NAME ${name} COMMAND ${name})

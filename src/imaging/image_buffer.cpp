@@ -132,6 +132,10 @@ bool ImageBuffer::Redo() {
     Snapshot next = std::move(redoStack_.back());
     redoStack_.pop_back();
     undoStack_.push_back(TakeSnapshot(next.text));
+    // UndoLevels may have been lowered since these levels were undone.
+    while (static_cast<int>(undoStack_.size()) > undoLevels_) {
+        undoStack_.pop_front();
+    }
     RestoreSnapshot(std::move(next));
     return true;
 }

@@ -63,7 +63,7 @@ using ImageProgressCallback = std::function<void(int percent, std::string_view d
 /// Coordinates handed to GetPixel are clamped into the image; drawing is clipped to it. The
 /// buffer never throws: operations that can fail return a Status and leave the image unchanged.
 class ImageBuffer {
-public:
+  public:
     ImageBuffer() = default;
 
     /// A width x height image filled with one colour; sizes below 1 give an empty buffer.
@@ -115,16 +115,33 @@ public:
 
     // --- files -------------------------------------------------------------------------------
 
-    /// Replaces the image with the file's, after recording an undo level named undoText.
-    /// On failure the image and its history stay as they were.
+    /// Replaces the image with the file's first page, after recording an undo level named
+    /// undoText. Reads every format OpenImageIO reads (JPEG, PNG, BMP, TIFF, TGA, PSD, HDR,
+    /// EXR, ...) and PCX, by content rather than by name, into 8-bit RGBA (see
+    /// image_file_reader.h; floating-point images are rendered with an automatic exposure, see
+    /// float_rendering.h). Images over 16384 x 16384 or 100 megapixels (40 for floating-point
+    /// images) are refused before decoding. On failure the message names the file and says
+    /// why (does not exist, unreadable, unknown format, too large, damaged), and the image and
+    /// its history stay exactly as they were.
     Status LoadFromFile(const std::filesystem::path& path, std::string_view undoText);
-    /// Writes the image in the given format. Written atomically: a failure keeps the old file.
+    /// Writes the image as `type`, whatever the path's ending, keeping its own depth (24 bits,
+    /// or 32 when some pixel is translucent and the format holds alpha). Written atomically:
+    /// a failure keeps the old file.
     Status SaveToFile(const std::filesystem::path& path, ImageFileType type) const;
+    /// As above with a depth: 24 (RGB), 32 (RGBA where the format holds alpha: PNG, TIFF, TGA,
+    /// BMP; RGB in JPEG and PCX) or 0 (keep). JPEG is written at quality 95, PCX as 24-bit
+    /// run-length encoded. Other depths fail, as does an empty image.
+    Status SaveToFile(const std::filesystem::path& path, ImageFileType type,
+                      int bitsPerPixel) const;
 
     // --- geometry ----------------------------------------------------------------------------
 
-    /// Resamples the image to width x height with the given filter; the picture is stretched to
-    /// that size. Sizes below 1 fail and change nothing.
+    /// Resamples the image to width x height with the given filter (OpenImageIO's "lanczos3",
+    /// "sinc" or "catmull-rom" at their default widths, computed in floating point, rounded
+    /// halves to even); the picture is stretched to that size. A resize to the current size
+    /// keeps the pixels as they are (the undo level is still recorded). Reports progress
+    /// ("Resizing image"). An empty image, sizes below 1 or over the image limits (16384 a
+    /// side, 100 megapixels) and unknown methods fail and change nothing.
     Status Resize(int width, int height, ResizeMethod method, std::string_view undoText);
     /// Keeps the rectangle left, top, width, height (clipped to the image). An empty result
     /// fails and changes nothing.
@@ -134,9 +151,23 @@ public:
 
     /// Draws an ellipse centred on (centreX, centreY) with radii radiusX, radiusY in the style's
     /// colour, blended by its alpha, with soft edges by its antialias value; clipped to the image.
+    ///
+    /// Coordinates are pixel positions: pixel (x, y) is the point (x, y), so a disc centred on a
+    /// pixel is symmetric about it and, with a hard edge, covers the pixels no farther than the
+    /// radius from the centre. The edge is a linear ramp of antialias / 100 pixels centred on the
+    /// outline (0: hard). Each covered pixel moves towards the colour by alpha / 255 times its
+    /// coverage; the pixel's own alpha is composited "over" (opaque stays opaque). A solid fill
+    /// covers the inside; any other fill style draws a ring of `thickness` pixels (at least 1)
+    /// centred on the outline. Only pixels inside the image and the shape's bounding box are
+    /// touched. Negative radii count as positive; a zero radius, a non-finite number or a
+    /// negative colour (no colour) draws nothing and records no undo level; otherwise one undo
+    /// level named undoText is recorded before drawing, even when the shape misses the image.
     void DrawEllipse(double centreX, double centreY, double radiusX, double radiusY,
                      const DrawStyle& style, std::string_view undoText);
-    /// Draws the rectangle with corners (x1, y1) and (x2, y2), rounded by radiusX, radiusY.
+    /// Draws the rectangle with corners (x1, y1) and (x2, y2), rounded by radiusX, radiusY,
+    /// with the pen rules of DrawEllipse. As with the platform's rectangles the far edges are
+    /// exclusive: with a hard edge the corners (0, i) and (600, i + 2) cover columns 0-599 of
+    /// rows i and i + 1. Corner radii are limited to half the width and height.
     void DrawRectangle(double x1, double y1, double x2, double y2, double radiusX, double radiusY,
                        const DrawStyle& style, std::string_view undoText);
 
@@ -148,7 +179,7 @@ public:
     /// Calls the progress callback when FireProgressEvent is on.
     void ReportProgress(int percent, std::string_view description) const;
 
-private:
+  private:
     struct Snapshot {
         std::string text;
         int width = 0;

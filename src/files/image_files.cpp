@@ -1,0 +1,241 @@
+#include "files/image_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+#include <vector>
+
+#include "core/sample.h"
+#include "files/folder_paths.h"
+
+namespace hv {
+namespace fs = std::filesystem;
+
+const char* const kImageImportFilter =
+    "All Supported Images|*.jpg;*.jpeg;*.bmp;*.png;*.psd;*.tif;*.tiff;*.pcx;*.tga;*.hdr;*.exr|"
+    "JPEG|*.jpg;*.jpeg|Bitmap|*.bmp|PONG|*.png|Photoshop|*.psd|Tagged Image File|*.tif;*.tiff|"
+    "ZSoft PaintBrush|*.pcx|Truevision Targa|*.tga|Radiance HDR|*.hdr|OpenEXR|*.exr|";
+
+const char* const kImageExportFilter =
+    "Bitmap|*.bmp|JPEG|*.jpg|Truevision targa|*.tga|Network graphics|*.png|"
+    "Tagged image file|*.tif|ZSoft paintbrush|*.pcx|";
+
+namespace {
+
+/// A buffer with the same pixels and no undo history: the scratch copy the savers resize.
+ImageBuffer PixelCopy(const ImageBuffer& image) {
+    ImageBuffer copy;
+    copy.SetUndoLevels(0);
+    copy.SetFireProgressEvent(false);
+    copy.Assign(image.Width(), image.Height(),
+                std::vector<std::uint8_t>(image.Pixels().begin(), image.Pixels().end()), kNoUndo);
+    return copy;
+}
+
+/// Puts `source`'s pixels into `image` with an emptied undo history, then restores the number
+/// of undo levels.
+void ReplaceWithoutHistory(ImageBuffer& image, const ImageBuffer& source, int undoLevels) {
+    image.SetUndoLevels(0);
+    image.Assign(source.Width(), source.Height(),
+                 std::vector<std::uint8_t>(source.Pixels().begin(), source.Pixels().end()),
+                 kNoUndo);
+    image.SetUndoLevels(undoLevels);
+}
+
+Status EnsureParentFolder(const fs::path& file) {
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    if (error) {
+        return Status::Error("Cannot create the folder \"" + file.parent_path().string() +
+                             "\": " + error.message() + ".");
+    }
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status FitImageToDome(ImageBuffer& image, bool completeSphere) {
+    return image.Resize(kDomeWidth, DomeHeight(completeSphere),
+                        completeSphere ? ResizeMethod::CatmullRom : ResizeMethod::Sinc, kNoUndo);
+}
+
+Status LoadImageFile(ImageBuffer& image, const fs::path& file, const AppSettings& settings,
+                     const ProgramFolder& folder) {
+    ImageBuffer loaded;
+    loaded.SetUndoLevels(0);
+    loaded.SetFireProgressEvent(false);
+    if (Status status = loaded.LoadFromFile(file, kNoUndo); !status) {
+        return status;
+    }
+    if (Status status = FitImageToDome(loaded, settings.completeSphere); !status) {
+        return status;
+    }
+    ReplaceWithoutHistory(image, loaded, settings.undoLevels);
+    // The backup is a convenience for the next start; a full disk must not undo the load.
+    (void)BackupImage(image, folder);
+    return Status::Ok();
+}
+
+std::optional<ImageFileType> ExportTypeOfName(const fs::path& file) {
+    const std::string name = file.filename().string();
+    if (name.size() < 3) {
+        return std::nullopt;
+    }
+    std::string ending = name.substr(name.size() - 3);
+    std::transform(ending.begin(), ending.end(), ending.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (ending == "BMP")
+        return ImageFileType::Bmp;
+    if (ending == "JPG")
+        return ImageFileType::Jpeg;
+    if (ending == "TGA")
+        return ImageFileType::Tga;
+    if (ending == "PNG")
+        return ImageFileType::Png;
+    if (ending == "TIF")
+        return ImageFileType::Tiff;
+    if (ending == "PCX")
+        return ImageFileType::Pcx;
+    return std::nullopt;
+}
+
+ExportResult ExportImageFile(const ImageBuffer& image, const fs::path& file, Prompter& prompter) {
+    if (image.IsEmpty()) {
+        return {Status::Error("There is no image to export."), {}};
+    }
+    if (const auto type = ExportTypeOfName(file)) {
+        return {image.SaveToFile(file, *type), file};
+    }
+    fs::path bitmap = file;
+    bitmap += ".bmp";
+    Status status = image.SaveToFile(bitmap, ImageFileType::Bmp);
+    if (status) {
+        prompter.Tell(
+            "No valid format could be extracted\r\nfrom the dialogbox...\r\n\r\nThe image has "
+            "been saved as a bitmap.",
+            "Sorry...", PromptIcon::None);
+    }
+    return {std::move(status), bitmap};
+}
+
+CommandResult ImportImage(ImageBuffer& image, AppSettings& settings, const ProgramFolder& folder,
+                          Prompter& prompter, const std::function<void()>& beforeLoad) {
+    FileDialogRequest request;
+    request.title = "Open new environmental image";
+    request.filter = kImageImportFilter;
+    if (IsExistingFolder(settings.importFolder)) {
+        request.initialFolder = settings.importFolder;
+    }
+    const auto chosen = prompter.ChooseFileToOpen(request);
+    if (!chosen) {
+        return {};
+    }
+    if (beforeLoad) {
+        beforeLoad();
+    }
+    const Status status = LoadImageFile(image, *chosen, settings, folder);
+    settings.importFolder = FolderOfPath(*chosen).string();
+    return {status.ok(), status.message()};
+}
+
+CommandResult ExportImage(const ImageBuffer& image, AppSettings& settings, Prompter& prompter) {
+    FileDialogRequest request;
+    request.title = "Export current environmental image...";
+    request.filter = kImageExportFilter;
+    request.fileName = "HV_Environment";
+    if (IsExistingFolder(settings.exportFolder)) {
+        request.initialFolder = settings.exportFolder;
+    }
+    const auto chosen = prompter.ChooseFileToSave(request);
+    if (!chosen) {
+        return {};
+    }
+    const ExportResult result = ExportImageFile(image, *chosen, prompter);
+    if (!result.status) {
+        return {false, result.status.message()};
+    }
+    settings.exportFolder = FolderOfPath(*chosen).string();
+    return {true, {}};
+}
+
+Status BackupImage(const ImageBuffer& image, const ProgramFolder& folder) {
+    if (image.IsEmpty()) {
+        return Status::Error("There is no image to keep.");
+    }
+    const fs::path file = folder.TempBufferFile();
+    if (Status status = EnsureParentFolder(file); !status) {
+        return status;
+    }
+    return image.SaveToFile(file, ImageFileType::Bmp, 32);
+}
+
+Status RestoreImage(ImageBuffer& image, const ProgramFolder& folder) {
+    return image.LoadFromFile(folder.TempBufferFile(), kNoUndo);
+}
+
+bool LoadStartupImage(ImageBuffer& image, AppSettings& settings, const ProgramFolder& folder,
+                      const StartupImageSteps& steps, Prompter& prompter) {
+    Status status;
+    switch (settings.autoloadOption) {
+        case 0:
+            status = RestoreImage(image, folder);
+            break;
+        case 1:
+            if (!steps.pasteImage || !steps.pasteImage()) {
+                status = Status::Error("No image data could be found on the clipboard.");
+            }
+            break;
+        case 2:
+            status = LoadImageFile(image, folder.DefaultImageFile(), settings, folder);
+            break;
+        case 3:
+            if (steps.drawPlaceholder) {
+                steps.drawPlaceholder(true);
+            }
+            break;
+        default:
+            if (steps.drawPlaceholder) {
+                steps.drawPlaceholder(false);
+            }
+            if (steps.importImage) {
+                steps.importImage();
+            }
+            break;
+    }
+    if (!status) {
+        ReportNonFatalError(prompter, "Display.LoadStartupImage", 53, "Halvane", status.message());
+        return false;
+    }
+    return true;
+}
+
+CommandResult SaveImageAs(const ImageBuffer& image, SavedImageKind kind,
+                          const ProgramFolder& folder, Prompter& prompter) {
+    const bool palette = kind == SavedImageKind::UserPalette;
+    const PromptAnswer answer =
+        prompter.Ask(std::string("Are you sure you want to overwrite\r\n") +
+                         (palette ? "the current user palette?" : "the current default palette?"),
+                     "Warning", PromptButtons::YesNo, PromptIcon::Question);
+    if (answer != PromptAnswer::Yes) {
+        return {};
+    }
+    if (image.IsEmpty()) {
+        return {false, "There is no image to save."};
+    }
+    ImageBuffer scaled = PixelCopy(image);
+    const Status resized =
+        palette ? scaled.Resize(316, 69, ResizeMethod::Lanczos3, kNoUndo)
+                : scaled.Resize(kDomeWidth, kFullDomeHeight, ResizeMethod::Lanczos3, kNoUndo);
+    if (!resized) {
+        return {false, resized.message()};
+    }
+    const fs::path target = palette ? folder.UserPaletteTarget() : folder.DefaultImageTarget();
+    if (Status status = EnsureParentFolder(target); !status) {
+        return {false, status.message()};
+    }
+    const Status saved =
+        scaled.SaveToFile(target, palette ? ImageFileType::Bmp : ImageFileType::Jpeg);
+    return {saved.ok(), saved.message()};
+}
+
+}  // namespace hv

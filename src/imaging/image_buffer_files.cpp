@@ -1,0 +1,31 @@
+#include "imaging/image_buffer.h"
+#include "imaging/image_file_reader.h"
+#include "imaging/image_file_writer.h"
+
+// The file members of ImageBuffer.
+
+namespace hv {
+
+Status ImageBuffer::LoadFromFile(const std::filesystem::path& path, std::string_view undoText) {
+    // Decoded apart first, so a failure cannot touch the image or its history.
+    ImageFileReadResult read = ReadImageFile(path);
+    if (!read.status.ok()) {
+        return read.status;
+    }
+    UndoAddLevel(undoText);
+    width_ = read.image.width;
+    height_ = read.image.height;
+    pixels_ = std::move(read.image.pixels);
+    return Status::Ok();
+}
+
+Status ImageBuffer::SaveToFile(const std::filesystem::path& path, ImageFileType type) const {
+    return SaveToFile(path, type, 0);
+}
+
+Status ImageBuffer::SaveToFile(const std::filesystem::path& path, ImageFileType type,
+                               int bitsPerPixel) const {
+    return WriteImageFile(path, width_, height_, pixels_, type, bitsPerPixel);
+}
+
+}  // namespace hv

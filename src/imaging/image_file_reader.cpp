@@ -1,0 +1,239 @@
+#include "imaging/image_file_reader.h"
+
+#include <OpenImageIO/imageio.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <new>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "imaging/float_rendering.h"
+#include "imaging/image_limits.h"
+#include "imaging/pcx_codec.h"
+
+namespace hv {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kSniffBytes = 128;
+// Raw 32-bit lines of the largest image, doubled for the worst run-length encoding, plus the
+// header and palette: no valid PCX file within the image limits is longer.
+constexpr std::uintmax_t kMaxPcxFileBytes = 8 * static_cast<std::uintmax_t>(kMaxImagePixels) + 1024;
+
+Status LoadError(const fs::path& path, const std::string& why) {
+    return Status::Error("Cannot load \"" + path.string() + "\": " + why + ".");
+}
+
+ImageFileReadResult Failed(const fs::path& path, const std::string& why) {
+    return ImageFileReadResult{LoadError(path, why), {}};
+}
+
+std::string UnknownFormat() {
+    return "unknown format (not an image file this program reads)";
+}
+
+std::string Damaged(const std::string& detail) {
+    return detail.empty() ? "the file is damaged" : "the file is damaged (" + detail + ")";
+}
+
+// OpenImageIO's messages can run over several lines and repeat the file name; the first line
+// says what matters.
+std::string FirstLine(const std::string& text) {
+    std::string line = text.substr(0, text.find('\n'));
+    while (!line.empty() &&
+           (std::isspace(static_cast<unsigned char>(line.back())) || line.back() == '.')) {
+        line.pop_back();
+    }
+    return line;
+}
+
+bool HasPcxEnding(const fs::path& path) {
+    std::string ending = path.extension().string();
+    std::transform(ending.begin(), ending.end(), ending.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ending == ".pcx";
+}
+
+std::vector<std::uint8_t> ReadFirstBytes(std::ifstream& in, std::size_t count) {
+    std::vector<std::uint8_t> bytes(count);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+ImageFileReadResult ReadPcxFile(const fs::path& path, PcxDecodeResult& decoded) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error) {
+        return Failed(path, "the file is unreadable (" + error.message() + ")");
+    }
+    if (size > kMaxPcxFileBytes) {
+        return Failed(path, "the file is too large (" + std::to_string(size) + " bytes)");
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes = ReadFirstBytes(in, static_cast<std::size_t>(size));
+    if (bytes.size() != size) {
+        return Failed(path, "the file is unreadable");
+    }
+    decoded = DecodePcx(bytes);
+    switch (decoded.problem) {
+        case PcxProblem::None:
+            return ImageFileReadResult{Status::Ok(), std::move(decoded.image)};
+        case PcxProblem::NotPcx:
+            return Failed(path, UnknownFormat());
+        case PcxProblem::Unsupported:
+            return Failed(path, "unsupported kind of image (" + decoded.detail + ")");
+        case PcxProblem::TooLarge:
+            return Failed(path, "the image is too large (" + decoded.detail + ")");
+        case PcxProblem::Damaged:
+            break;
+    }
+    return Failed(path, Damaged(decoded.detail));
+}
+
+std::vector<std::uint8_t> ExpandToRgba(std::size_t pixelCount, int channels,
+                                       const std::vector<std::uint8_t>& values) {
+    std::vector<std::uint8_t> rgba(pixelCount * 4);
+    const std::uint8_t* in = values.data();
+    std::uint8_t* out = rgba.data();
+    for (std::size_t i = 0; i < pixelCount; ++i, in += channels, out += 4) {
+        if (channels < 3) {
+            out[0] = out[1] = out[2] = in[0];
+            out[3] = channels == 2 ? in[1] : 255;
+        } else {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = channels == 4 ? in[3] : 255;
+        }
+    }
+    return rgba;
+}
+
+bool HoldsFloatingPoint(const OIIO::ImageSpec& spec, int channels) {
+    if (spec.format.is_floating_point()) {
+        return true;
+    }
+    for (int c = 0; c < channels && c < static_cast<int>(spec.channelformats.size()); ++c) {
+        if (spec.channelformats[c].is_floating_point()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Tells a damaged file of a known kind from a file of no kind OpenImageIO knows: the reader
+// that its ending (or a look at its first bytes) names still recognises the file's signature.
+std::string WhyOpenFailed(const fs::path& path, const std::string& message) {
+    auto probe = OIIO::ImageInput::create(path.string(), false);
+    const bool recognised = probe && probe->valid_file(path.string());
+    if (probe) {
+        (void)probe->geterror();
+    }
+    (void)OIIO::geterror();
+    return recognised ? Damaged(message) : UnknownFormat();
+}
+
+ImageFileReadResult ReadWithOpenImageIo(const fs::path& path) {
+    OIIO::ImageSpec config;
+    // Colours as the file holds them: no premultiplication by alpha.
+    config.attribute("oiio:UnassociatedAlpha", 1);
+    auto input = OIIO::ImageInput::create(path.string(), true, &config);
+    if (!input) {
+        return Failed(path, WhyOpenFailed(path, FirstLine(OIIO::geterror())));
+    }
+    // Readers tried before the right one (a PNG named .jpg) may have left messages behind.
+    (void)OIIO::geterror();
+    const OIIO::ImageSpec spec = input->spec();
+    const int channels = std::min(spec.nchannels, 4);
+    if (spec.width < 1 || spec.height < 1 || channels < 1) {
+        (void)input->geterror();
+        return Failed(path, Damaged("the header gives no pixels"));
+    }
+    if (spec.deep || spec.depth > 1) {
+        (void)input->geterror();
+        return Failed(path, "unsupported kind of image (deep or volume data)");
+    }
+    const bool floating = HoldsFloatingPoint(spec, channels);
+    const std::int64_t maxPixels = floating ? kMaxFloatImagePixels : kMaxImagePixels;
+    if (!IsWithinImageLimits(spec.width, spec.height, maxPixels)) {
+        (void)input->geterror();
+        return Failed(path, "the image is too large (" +
+                                ImageLimitText(spec.width, spec.height, maxPixels) + ")");
+    }
+
+    const std::size_t pixelCount = static_cast<std::size_t>(spec.width) * spec.height;
+    const std::size_t valueCount = pixelCount * static_cast<std::size_t>(channels);
+    RgbaImage image;
+    image.width = spec.width;
+    image.height = spec.height;
+    bool read = false;
+    if (floating) {
+        std::vector<float> values(valueCount);
+        read = input->read_image(0, 0, 0, channels, OIIO::TypeDesc::FLOAT, values.data());
+        if (read && !input->has_error()) {
+            image.pixels = RenderFloatImage(spec.width, spec.height, channels, values);
+        }
+    } else {
+        std::vector<std::uint8_t> values(valueCount);
+        read = input->read_image(0, 0, 0, channels, OIIO::TypeDesc::UINT8, values.data());
+        if (read && !input->has_error()) {
+            image.pixels = ExpandToRgba(pixelCount, channels, values);
+        }
+    }
+    // Some readers (JPEG) fill in what is missing from a truncated file, report success and
+    // leave only a message behind: that is damage too.
+    const std::string message = FirstLine(input->geterror());
+    input->close();
+    (void)input->geterror();
+    if (!read || !message.empty() || !image.IsConsistent()) {
+        return Failed(path, Damaged(message));
+    }
+    return ImageFileReadResult{Status::Ok(), std::move(image)};
+}
+
+}  // namespace
+
+ImageFileReadResult ReadImageFile(const fs::path& path) {
+    std::error_code error;
+    if (!fs::exists(path, error)) {
+        return Failed(path, "the file does not exist");
+    }
+    if (!fs::is_regular_file(path, error)) {
+        return Failed(path, "the file is unreadable (not a regular file)");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Failed(path, "the file is unreadable");
+    }
+    const std::vector<std::uint8_t> head = ReadFirstBytes(in, kSniffBytes);
+    in.close();
+    if (head.empty()) {
+        return Failed(path, Damaged("the file is empty"));
+    }
+    try {
+        const bool namedPcx = HasPcxEnding(path);
+        if (namedPcx || LooksLikePcx(head)) {
+            PcxDecodeResult decoded;
+            ImageFileReadResult pcx = ReadPcxFile(path, decoded);
+            // A file that only looked like PCX may still be something else (a Targa header can
+            // start with the same bytes).
+            if (pcx.status.ok() || (namedPcx && decoded.problem != PcxProblem::NotPcx)) {
+                return pcx;
+            }
+            ImageFileReadResult other = ReadWithOpenImageIo(path);
+            return other.status.ok() || namedPcx ? std::move(other) : std::move(pcx);
+        }
+        return ReadWithOpenImageIo(path);
+    } catch (const std::bad_alloc&) {
+        return Failed(path, "not enough memory to decode the image");
+    } catch (const std::exception& e) {
+        return Failed(path, Damaged(e.what()));
+    }
+}
+
+}  // namespace hv

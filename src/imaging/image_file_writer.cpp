@@ -1,0 +1,135 @@
+#include "imaging/image_file_writer.h"
+
+#include <OpenImageIO/filesystem.h>
+#include <OpenImageIO/imageio.h>
+
+#include <algorithm>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/text_file.h"
+#include "imaging/pcx_codec.h"
+
+namespace hv {
+namespace fs = std::filesystem;
+
+namespace {
+
+Status SaveError(const fs::path& path, const std::string& why) {
+    return Status::Error("Cannot save \"" + path.string() + "\": " + why + ".");
+}
+
+std::optional<const char*> OpenImageIoFormat(ImageFileType type) {
+    switch (type) {
+        case ImageFileType::Jpeg:
+            return "jpeg";
+        case ImageFileType::Png:
+            return "png";
+        case ImageFileType::Tiff:
+            return "tiff";
+        case ImageFileType::Tga:
+            return "targa";
+        case ImageFileType::Bmp:
+            return "bmp";
+        case ImageFileType::Pcx:
+            break;
+    }
+    return std::nullopt;
+}
+
+bool HoldsAlpha(ImageFileType type) {
+    return type == ImageFileType::Png || type == ImageFileType::Tiff ||
+           type == ImageFileType::Tga || type == ImageFileType::Bmp;
+}
+
+bool AnyTranslucentPixel(std::span<const std::uint8_t> rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+// Encodes through an in-memory stream, so that nothing reaches the disk before the whole file
+// has been produced.
+Status EncodeWithOpenImageIo(const fs::path& path, const char* format, int width, int height,
+                             int channels, std::span<const std::uint8_t> rgba,
+                             std::vector<unsigned char>& bytes) {
+    OIIO::Filesystem::IOVecOutput stream(bytes);
+    auto output = OIIO::ImageOutput::create(format, &stream);
+    if (!output) {
+        return SaveError(
+            path, "no " + std::string(format) + " writer (" + FirstLine(OIIO::geterror()) + ")");
+    }
+    OIIO::ImageSpec spec(width, height, channels, OIIO::TypeDesc::UINT8);
+    // The pixels carry straight alpha; without this the writers would divide by alpha.
+    spec.attribute("oiio:UnassociatedAlpha", 1);
+    if (std::string_view(format) == "jpeg") {
+        spec.attribute("Compression", "jpeg:95");
+    }
+    if (std::string_view(format) == "tiff") {
+        // An Exif directory written through a stream comes out broken with this OpenImageIO.
+        spec.attribute("tiff:write_exif", 0);
+    }
+    const bool written = output->open(path.string(), spec) &&
+                         output->write_image(OIIO::TypeDesc::UINT8, rgba.data(), 4) &&
+                         output->close();
+    const std::string message = FirstLine(output->geterror());
+    if (!written || !message.empty()) {
+        return SaveError(path, message.empty() ? "the image could not be encoded" : message);
+    }
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status WriteImageFile(const fs::path& path, int width, int height,
+                      std::span<const std::uint8_t> rgba, ImageFileType type, int bitsPerPixel) {
+    if (width < 1 || height < 1 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        return SaveError(path, "there is no image to save");
+    }
+    if (bitsPerPixel != 0 && bitsPerPixel != 24 && bitsPerPixel != 32) {
+        return SaveError(path, std::to_string(bitsPerPixel) +
+                                   " bits per pixel are not supported (0, 24 or 32 are)");
+    }
+    const bool withAlpha = HoldsAlpha(type) &&
+                           (bitsPerPixel == 32 || (bitsPerPixel == 0 && AnyTranslucentPixel(rgba)));
+
+    std::vector<unsigned char> bytes;
+    try {
+        if (type == ImageFileType::Pcx) {
+            std::optional<std::vector<std::uint8_t>> pcx = EncodePcx24(width, height, rgba);
+            if (!pcx) {
+                return SaveError(path, "PCX files hold at most 65534 x 65534 pixels");
+            }
+            bytes = std::move(*pcx);
+        } else if (const std::optional<const char*> format = OpenImageIoFormat(type)) {
+            Status encoded =
+                EncodeWithOpenImageIo(path, *format, width, height, withAlpha ? 4 : 3, rgba, bytes);
+            if (!encoded.ok()) {
+                return encoded;
+            }
+        } else {
+            return SaveError(path, "unknown file type " + std::to_string(static_cast<int>(type)));
+        }
+    } catch (const std::bad_alloc&) {
+        return SaveError(path, "not enough memory to encode the image");
+    }
+
+    const std::string failure = WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!failure.empty()) {
+        return Status::Error(failure);
+    }
+    return Status::Ok();
+}
+
+}  // namespace hv

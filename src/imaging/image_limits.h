@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace hv {
+
+/// Largest width or height of an image the program loads, resizes to or decodes: 16384 pixels.
+inline constexpr std::int64_t kMaxImageSide = 16384;
+/// Largest number of pixels of an 8-bit image: 100 megapixels (400 MB as RGBA).
+inline constexpr std::int64_t kMaxImagePixels = 100'000'000;
+/// Largest number of pixels of a floating-point image (HDR, EXR), which is decoded as 32-bit
+/// floats before it is rendered to 8 bits: 40 megapixels (an 8192 x 4096 panorama fits).
+inline constexpr std::int64_t kMaxFloatImagePixels = 40'000'000;
+
+/// Whether a width x height image lies within the limits above. Sizes below 1 never do.
+inline bool IsWithinImageLimits(std::int64_t width, std::int64_t height,
+                                std::int64_t maxPixels = kMaxImagePixels) {
+    return width >= 1 && height >= 1 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height <= maxPixels;
+}
+
+/// "W x H pixels; at most 16384 x 16384 and N megapixels": the text of "too large" messages.
+inline std::string ImageLimitText(std::int64_t width, std::int64_t height,
+                                  std::int64_t maxPixels = kMaxImagePixels) {
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels; at most " +
+           std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide) + " and " +
+           std::to_string(maxPixels / 1'000'000) + " megapixels";
+}
+
+}  // namespace hv
