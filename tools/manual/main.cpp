@@ -1,0 +1,104 @@
+// Typesets the user manual "HVHelp.pdf" from its Markdown chapters. Run by the build:
+//
+//     hv-make-manual --version VERSION OUTPUT.pdf CHAPTER.md...
+//
+// The chapters are read as UTF-8 and joined in the order given; every level-1 heading starts a
+// chapter on a new page. The PDF gets a title page, a table of contents with page numbers, a
+// running head and numbered page feet.
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPdfWriter>
+#include <QStringList>
+#include <QTextDocument>
+#include <cstdio>
+
+#include "manual_document.h"
+#include "manual_pages.h"
+
+namespace {
+
+bool ReadChapter(const QString& path, QString& text) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "hv-make-manual: cannot read %s\n", qPrintable(path));
+        return false;
+    }
+    text = QString::fromUtf8(file.readAll());
+    return true;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: hv-make-manual --version VERSION OUTPUT.pdf CHAPTER.md...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    QStringList arguments = application.arguments();
+    arguments.removeFirst();
+    if (arguments.size() < 4 || arguments[0] != QStringLiteral("--version")) {
+        return Usage();
+    }
+    const QString version = arguments[1];
+    const QString output = arguments[2];
+    const QStringList chapters = arguments.mid(3);
+
+    QString markdown;
+    for (const QString& chapter : chapters) {
+        QString text;
+        if (!ReadChapter(chapter, text)) {
+            return 1;
+        }
+        markdown += text;
+        markdown += QStringLiteral("\n\n");
+    }
+
+    // The file is written only once everything is typeset, so a failed run leaves no stale PDF.
+    const QString temporary = output + QStringLiteral(".part");
+    bool written = false;
+    {
+        QPdfWriter writer(temporary);
+        hv::manual::ConfigureWriter(writer, version);
+        const hv::manual::PageGeometry geometry = hv::manual::ManualGeometry(writer);
+
+        QTextDocument manual;
+        hv::manual::ManualPages pages;
+        pages.version = version;
+        pages.geometry = geometry;
+        pages.headings = hv::manual::TypesetManual(manual, markdown, geometry, &writer);
+        for (const hv::manual::Heading& heading : pages.headings) {
+            pages.headingPages.append(hv::manual::PageOfBlock(manual, heading.blockNumber));
+        }
+
+        QTextDocument contents;
+        hv::manual::TypesetContents(contents, pages.headings, geometry, &writer);
+        pages.contents = &contents;
+        pages.manual = &manual;
+        const int contentsPages = contents.pageCount();
+        QList<int> printed;
+        for (const int page : pages.headingPages) {
+            printed.append(hv::manual::PrintedPageNumber(pages, page));
+        }
+        hv::manual::FillContentsPageNumbers(contents, printed);
+        if (contents.pageCount() != contentsPages) {
+            std::fprintf(stderr, "hv-make-manual: the page numbers changed the contents' length\n");
+            return 1;
+        }
+        written = hv::manual::WriteManualPdf(writer, pages);
+        std::printf("HVHelp: %d pages\n", 1 + contents.pageCount() + manual.pageCount());
+    }
+    if (!written) {
+        std::fprintf(stderr, "hv-make-manual: cannot write %s\n", qPrintable(temporary));
+        QFile::remove(temporary);
+        return 1;
+    }
+    QFile::remove(output);
+    if (!QFile::rename(temporary, output)) {
+        std::fprintf(stderr, "hv-make-manual: cannot write %s\n", qPrintable(output));
+        return 1;
+    }
+    return 0;
+}
