@@ -1,0 +1,61 @@
+#include "cli/batch_command.h"
+
+#include <ostream>
+#include <system_error>
+
+#include "cli/batch_options.h"
+#include "cli/batch_report.h"
+
+namespace hv::cli {
+namespace fs = std::filesystem;
+
+int RunBatchCommand(std::span<const std::string> arguments, BatchEnvironment environment,
+                    std::ostream& out, std::ostream& err) {
+    const CommandLine commandLine = ParseCommandLine(arguments);
+    switch (commandLine.action) {
+        case CommandLine::Action::Help:
+            out << HelpText();
+            return kExitSuccess;
+        case CommandLine::Action::Version:
+            out << kVersionText << "\n";
+            return kExitSuccess;
+        case CommandLine::Action::Error:
+            err << kProgramName << ": " << commandLine.error << "\n"
+                << "Try '" << kProgramName << " --help' for more information.\n";
+            return kExitUsage;
+        case CommandLine::Action::Run:
+            break;
+    }
+    const BatchOptions& options = commandLine.options;
+    if (options.quiet || options.json) {
+        environment.say = {};
+    } else {
+        environment.say = [&out](std::string_view line) { out << line << std::endl; };
+    }
+    const BatchReport report = RunBatch(options, environment);
+    for (const std::string& note : report.notes) {
+        err << kProgramName << ": note: " << note << "\n";
+    }
+    if (options.json) {
+        out << FormatJson(report) << std::flush;
+    }
+    if (report.exitCode != kExitSuccess) {
+        err << kProgramName << ": " << report.error << "\n";
+    }
+    return report.exitCode;
+}
+
+fs::path ProgramFolderOf(const char* argv0) {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (!error && !self.empty()) {
+        return self.parent_path();
+    }
+    if (argv0 == nullptr || *argv0 == '\0') {
+        return fs::current_path(error);
+    }
+    const fs::path absolute = fs::absolute(argv0, error);
+    return error ? fs::path() : absolute.parent_path();
+}
+
+}  // namespace hv::cli

@@ -1,0 +1,299 @@
+#include "cli/batch_options.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "settings/app_settings.h"
+#include "settings/settings_fields.h"
+#include "settings/value_text.h"
+
+namespace hv::cli {
+namespace {
+
+enum class OptionId {
+    Output,
+    Solution,
+    Half,
+    Seed,
+    Settings,
+    Set,
+    WriteSettings,
+    ExportImage,
+    Quiet,
+    Json,
+    Help,
+    Version,
+};
+
+struct OptionSpec {
+    OptionId id;
+    std::string_view longName;  ///< without the dashes
+    char shortName;             ///< 0 when there is none
+    bool takesValue;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {OptionId::Output, "output", 'o', true},
+    {OptionId::Solution, "solution", 0, true},
+    {OptionId::Half, "half", 0, false},
+    {OptionId::Seed, "seed", 0, true},
+    {OptionId::Settings, "settings", 0, true},
+    {OptionId::Set, "set", 0, true},
+    {OptionId::WriteSettings, "write-settings", 0, true},
+    {OptionId::ExportImage, "export-image", 0, true},
+    {OptionId::Quiet, "quiet", 0, false},
+    {OptionId::Json, "json", 0, false},
+    {OptionId::Help, "help", 'h', false},
+    {OptionId::Version, "version", 0, false},
+};
+
+const OptionSpec* FindLong(std::string_view name) {
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.longName == name) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+const OptionSpec* FindShort(char name) {
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.shortName != 0 && spec.shortName == name) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+std::string OptionLabel(const OptionSpec& spec) {
+    return "--" + std::string(spec.longName);
+}
+
+CommandLine Failure(std::string error) {
+    CommandLine result;
+    result.action = CommandLine::Action::Error;
+    result.error = std::move(error);
+    return result;
+}
+
+/// Stores a path option; a second use is an error rather than a silent choice between the two.
+bool SetOnce(std::optional<std::filesystem::path>& target, const std::string& value,
+             const OptionSpec& spec, std::string& error) {
+    if (target) {
+        error = "option " + OptionLabel(spec) + " is given twice";
+        return false;
+    }
+    if (value.empty()) {
+        error = "option " + OptionLabel(spec) + " needs a file name";
+        return false;
+    }
+    target = value;
+    return true;
+}
+
+bool ApplyOption(const OptionSpec& spec, const std::string& value, BatchOptions& options,
+                 std::string& error) {
+    switch (spec.id) {
+        case OptionId::Output:
+            return SetOnce(options.output, value, spec, error);
+        case OptionId::Solution:
+            return SetOnce(options.solution, value, spec, error);
+        case OptionId::Settings:
+            return SetOnce(options.settingsFile, value, spec, error);
+        case OptionId::WriteSettings:
+            return SetOnce(options.writeSettings, value, spec, error);
+        case OptionId::ExportImage:
+            return SetOnce(options.exportImage, value, spec, error);
+        case OptionId::Half:
+            options.half = true;
+            return true;
+        case OptionId::Quiet:
+            options.quiet = true;
+            return true;
+        case OptionId::Json:
+            options.json = true;
+            return true;
+        case OptionId::Seed: {
+            if (options.seed) {
+                error = "option --seed is given twice";
+                return false;
+            }
+            const auto seed = ParseWholeNumber(value);
+            if (!seed || *seed < 0 || *seed > std::numeric_limits<std::uint32_t>::max() ||
+                value.find(' ') != std::string::npos) {
+                error = "--seed " + QuoteForMessage(value) + " is not a whole number from 0 to " +
+                        std::to_string(std::numeric_limits<std::uint32_t>::max());
+                return false;
+            }
+            options.seed = static_cast<std::uint32_t>(*seed);
+            return true;
+        }
+        case OptionId::Set: {
+            const std::size_t equals = value.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                error = "--set " + QuoteForMessage(value) + " is not of the form FIELD=VALUE";
+                return false;
+            }
+            SettingOverride setting{value.substr(0, equals), value.substr(equals + 1)};
+            // Checked here against a scratch record, so a bad --set is a usage error before any
+            // file is touched; the run applies it again to the effective settings.
+            AppSettings scratch;
+            if (const Status status = SetFieldByName(scratch, setting.field, setting.value);
+                !status) {
+                error = "--set: " + status.message();
+                return false;
+            }
+            options.overrides.push_back(std::move(setting));
+            return true;
+        }
+        case OptionId::Help:
+        case OptionId::Version:
+            return true;  // handled before
+    }
+    return true;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::span<const std::string> arguments) {
+    // Help and version answer whatever else the line holds.
+    for (const std::string& argument : arguments) {
+        if (argument == "--") {
+            break;
+        }
+        if (argument == "-h" || argument == "--help") {
+            CommandLine result;
+            result.action = CommandLine::Action::Help;
+            return result;
+        }
+        if (argument == "--version") {
+            CommandLine result;
+            result.action = CommandLine::Action::Version;
+            return result;
+        }
+    }
+
+    BatchOptions options;
+    std::vector<std::string> positional;
+    bool optionsEnded = false;
+    std::string error;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            positional.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const OptionSpec* spec = nullptr;
+        std::optional<std::string> attached;
+        if (argument[1] == '-') {
+            const std::size_t equals = argument.find('=');
+            spec = FindLong(std::string_view(argument).substr(2, equals - 2));
+            if (spec != nullptr && equals != std::string::npos) {
+                if (!spec->takesValue) {
+                    return Failure("option " + OptionLabel(*spec) + " takes no value");
+                }
+                attached = argument.substr(equals + 1);
+            }
+        } else {
+            spec = FindShort(argument[1]);
+            if (spec != nullptr && argument.size() > 2) {
+                if (!spec->takesValue) {
+                    spec = nullptr;  // "-hx" and the like are unknown
+                } else {
+                    attached = argument.substr(2);
+                }
+            }
+        }
+        if (spec == nullptr) {
+            return Failure("unknown option " + QuoteForMessage(argument));
+        }
+        std::string value;
+        if (spec->takesValue) {
+            if (attached) {
+                value = *attached;
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            } else {
+                return Failure("option " + OptionLabel(*spec) + " needs a value");
+            }
+        }
+        if (!ApplyOption(*spec, value, options, error)) {
+            return Failure(error);
+        }
+    }
+
+    if (positional.empty()) {
+        return Failure("no IMAGE was given");
+    }
+    options.image = positional.front();
+    if (options.image.empty()) {
+        return Failure("the IMAGE name is empty");
+    }
+    for (std::size_t i = 1; i < positional.size(); ++i) {
+        StepParse parsed = ParseStep(positional[i]);
+        if (!parsed.step) {
+            return Failure(parsed.error);
+        }
+        options.steps.push_back(std::move(*parsed.step));
+    }
+    CommandLine result;
+    result.action = CommandLine::Action::Run;
+    result.options = std::move(options);
+    return result;
+}
+
+std::string HelpText() {
+    std::string text =
+        "Usage: hv2-batch [OPTIONS] IMAGE [STEP ...]\n"
+        "\n"
+        "Fits IMAGE to the light dome (600 x 300, or 600 x 150 with --half), runs the STEPs in\n"
+        "order on the wrapper image and the lighting solution, and writes the results.\n"
+        "\n"
+        "Options:\n"
+        "  -o, --output FILE        write the lighting data file (.5am); an existing file is\n"
+        "                           replaced, but only once every step has succeeded\n"
+        "      --solution FILE      start from the solution in a lighting data file\n"
+        "      --half               half dome (the same as --set completeSphere=False)\n"
+        "      --seed N             seed of the random generator (0 to 4294967295), for\n"
+        "                           reproducible runs; without it the clock seeds it\n"
+        "      --settings FILE      read a settings file (HV_Settings.2pm); default: built-in\n"
+        "      --set FIELD=VALUE    change one setting by its name (repeatable), after\n"
+        "                           --settings; e.g. --set gridSize=30\n"
+        "      --write-settings FILE  write the settings as they stand after the run\n"
+        "      --export-image FILE  write the final wrapper image; the ending picks the\n"
+        "                           format (bmp, jpg, tga, png, tif, pcx; anything else: BMP)\n"
+        "      --quiet              print nothing but errors\n"
+        "      --json               print a JSON summary on standard output\n"
+        "  -h, --help               show this text\n"
+        "      --version            show the version\n"
+        "\n"
+        "Steps (a value after ':' replaces the default; filter defaults come from the\n"
+        "settings, and the value used is kept there, as the filter dialogs keep it):\n";
+    for (const StepDefinition& step : StepDefinitions()) {
+        std::string usage = "  " + std::string(step.name);
+        if (step.parameter != ParameterKind::None) {
+            usage += "[:" + std::string(step.valueName) + "]";
+        }
+        usage.resize(std::max<std::size_t>(usage.size() + 1, 27), ' ');
+        usage += std::string(step.summary);
+        if (step.parameter == ParameterKind::Whole || step.parameter == ParameterKind::Real) {
+            usage +=
+                " (" + ValueText(step, step.minimum) + "-" + ValueText(step, step.maximum) + ")";
+        }
+        text += usage + "\n";
+    }
+    text +=
+        "\n"
+        "Samplers, reductions and simulations are followed by a clamp of the solution into\n"
+        "the image. Simulation steps run N passes of the held-button schedule (default 1).\n"
+        "\n"
+        "Exit status: 0 success; 1 a step failed (nothing placed or kept, no solution to work\n"
+        "on) or an output could not be written; 2 bad usage or an unreadable input.\n";
+    return text;
+}
+
+}  // namespace hv::cli

@@ -1,0 +1,304 @@
+#include "cli/batch_run.h"
+
+#include <chrono>
+#include <random>
+#include <system_error>
+#include <utility>
+
+#include "base/random.h"
+#include "cli/batch_prompter.h"
+#include "cli/batch_report.h"
+#include "cli/filter_steps.h"
+#include "cli/scratch_folder.h"
+#include "cli/solution_steps.h"
+#include "core/solution_holder.h"
+#include "files/image_files.h"
+#include "files/lighting_file_reader.h"
+#include "files/program_folder.h"
+#include "imaging/image_buffer.h"
+#include "settings/app_settings.h"
+#include "settings/settings_fields.h"
+#include "settings/settings_file.h"
+
+namespace hv::cli {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const fs::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts) {
+        text += (text.empty() ? "" : "; ") + part;
+    }
+    return text;
+}
+
+std::uint32_t SeedFromClock() {
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    std::random_device device;
+    return static_cast<std::uint32_t>(ticks) ^ device();
+}
+
+/// The folder a file is written into: its parent, or the working folder for a bare name.
+fs::path FolderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+/// Why `file` cannot be written where it was asked for; empty when it can be tried.
+std::string OutputProblem(const fs::path& file, std::string_view option) {
+    std::error_code error;
+    const fs::path folder = FolderOf(file);
+    if (!fs::is_directory(folder, error)) {
+        return std::string(option) + ": the folder " + Quoted(folder) + " does not exist";
+    }
+    if (fs::is_directory(file, error)) {
+        return std::string(option) + ": " + Quoted(file) + " is a folder, not a file name";
+    }
+    return {};
+}
+
+/// One run's state; the members live as long as the run.
+class Run {
+  public:
+    Run(const BatchOptions& options, const BatchEnvironment& environment)
+        : options_(options), environment_(environment), random_(0) {}
+
+    BatchReport Go() {
+        report_.image = options_.image;
+        if (CheckOutputs() && LoadSettingsAndSeed() && LoadImage() && ReadSolution() &&
+            RunSteps()) {
+            WriteOutputs();
+        }
+        report_.samples = solution_.Count();
+        return std::move(report_);
+    }
+
+  private:
+    void Say(const std::string& line) const {
+        if (environment_.say) {
+            environment_.say(line);
+        }
+    }
+
+    bool Fail(int exitCode, std::string error) {
+        report_.exitCode = exitCode;
+        report_.error = std::move(error);
+        return false;
+    }
+
+    void KeepNotes() {
+        for (std::string& note : prompter_.TakeNotes()) {
+            report_.notes.push_back(std::move(note));
+        }
+    }
+
+    // Output folders are checked before anything runs, so a typing error in a path does not
+    // cost a long run.
+    bool CheckOutputs() {
+        const std::pair<const std::optional<fs::path>*, std::string_view> outputs[] = {
+            {&options_.output, "--output"},
+            {&options_.exportImage, "--export-image"},
+            {&options_.writeSettings, "--write-settings"},
+        };
+        std::vector<fs::path> seen;
+        for (const auto& [file, option] : outputs) {
+            if (!*file) {
+                continue;
+            }
+            if (std::string problem = OutputProblem(**file, option); !problem.empty()) {
+                return Fail(kExitUsage, std::move(problem));
+            }
+            // Two outputs into one file would leave only the last one.
+            std::error_code error;
+            const fs::path normal = fs::weakly_canonical(**file, error);
+            for (const fs::path& other : seen) {
+                if (!error && other == normal) {
+                    return Fail(kExitUsage, std::string(option) + ": " + Quoted(**file) +
+                                                " is already the target of another option");
+                }
+            }
+            seen.push_back(normal);
+        }
+        return true;
+    }
+
+    bool LoadSettingsAndSeed() {
+        SetProgramInfo(settings_, environment_.programFolder);
+        if (options_.settingsFile) {
+            const fs::path& file = *options_.settingsFile;
+            std::error_code error;
+            // LoadSettings would write a missing file with the defaults: a typing error in the
+            // name must not create files.
+            if (!fs::is_regular_file(file, error)) {
+                return Fail(kExitUsage, "cannot read the settings file " + Quoted(file) +
+                                            ": there is no such file");
+            }
+            const bool loaded = LoadSettings(settings_, file, prompter_);
+            const std::vector<std::string> problems = prompter_.TakeErrors();
+            if (!loaded || !problems.empty()) {
+                return Fail(kExitUsage,
+                            "the settings file " + Quoted(file) + " is damaged: " +
+                                (problems.empty() ? "it could not be read" : Joined(problems)));
+            }
+            KeepNotes();
+            SetProgramInfo(settings_, environment_.programFolder);
+        }
+        for (const SettingOverride& setting : options_.overrides) {
+            if (const Status status = SetFieldByName(settings_, setting.field, setting.value);
+                !status) {
+                return Fail(kExitUsage, "--set: " + status.message());
+            }
+        }
+        if (options_.half) {
+            settings_.completeSphere = false;
+        }
+        report_.fullDome = settings_.completeSphere;
+
+        report_.seedFromClock = !options_.seed;
+        report_.seed = options_.seed
+                           ? *options_.seed
+                           : (environment_.clockSeed ? environment_.clockSeed() : SeedFromClock());
+        random_.Reseed(report_.seed);
+        return true;
+    }
+
+    bool LoadImage() {
+        const ScratchFolder scratch(environment_.scratchParent);
+        if (scratch.path().empty()) {
+            return Fail(kExitUsage, "cannot make a scratch folder for the image");
+        }
+        const Status status = LoadImageFile(image_, options_.image, settings_,
+                                            ProgramFolder(scratch.path(), scratch.path()));
+        if (!status) {
+            return Fail(kExitUsage, "cannot load the image: " + status.message());
+        }
+        // Nobody can undo in a batch run; the history would only hold copies of the image.
+        image_.SetUndoLevels(0);
+        report_.width = image_.Width();
+        report_.height = image_.Height();
+        Say(ImageLine(report_));
+        Say(SeedLine(report_));
+        return true;
+    }
+
+    bool ReadSolution() {
+        if (!options_.solution) {
+            return true;
+        }
+        const fs::path& file = *options_.solution;
+        const LightingResult result = ReadLightingFile(file, image_, solution_, prompter_, {});
+        const std::vector<std::string> problems = prompter_.TakeErrors();
+        if (!result.ok()) {
+            return Fail(kExitUsage,
+                        "cannot read the solution " + Quoted(file) + ": " +
+                            (result.message.empty() ? Joined(problems) : result.message));
+        }
+        if (!problems.empty()) {
+            return Fail(kExitUsage,
+                        "reading the solution " + Quoted(file) + " raised: " + Joined(problems));
+        }
+        report_.solutionFile = file;
+        report_.importedSamples = solution_.Count();
+        Say(SolutionLine(report_));
+        return true;
+    }
+
+    bool RunSteps() {
+        for (std::size_t i = 0; i < options_.steps.size(); ++i) {
+            const BatchStep& step = options_.steps[i];
+            StepReport stepReport;
+            stepReport.step = step.text;
+            if (step.definition->parameter != ParameterKind::None) {
+                stepReport.value = ValueText(*step.definition, EffectiveValue(step, settings_));
+            }
+            if (step.definition->family == StepFamily::Filter) {
+                stepReport.outcome = RunFilterStep(step, settings_, image_, random_);
+            } else {
+                SolutionStepContext context{settings_, image_, solution_, random_};
+                stepReport.outcome = RunSolutionStep(step, context);
+            }
+            // No operation of a step asks anything; if one does, its question went unanswered.
+            if (const std::vector<std::string> problems = prompter_.TakeErrors();
+                !problems.empty()) {
+                stepReport.outcome.ok = false;
+                stepReport.outcome.notice +=
+                    (stepReport.outcome.notice.empty() ? "" : "; ") + Joined(problems);
+            }
+            stepReport.samples = solution_.Count();
+            Say(StepLine(i + 1, stepReport));
+            const StepOutcome outcome = stepReport.outcome;
+            report_.steps.push_back(std::move(stepReport));
+            if (!outcome.ok) {
+                return Fail(kExitFailure,
+                            "step " + std::to_string(i + 1) + " (" + step.text +
+                                ") failed: " + outcome.status +
+                                (outcome.notice.empty() ? "" : " - " + outcome.notice));
+            }
+        }
+        return true;
+    }
+
+    void WriteOutputs() {
+        if (options_.output) {
+            const fs::path& file = *options_.output;
+            if (!solution_.HasSolution()) {
+                Fail(kExitFailure, "there is no lighting solution to write to " + Quoted(file) +
+                                       "; start with a sampler or --solution");
+                return;
+            }
+            const LightingResult result =
+                WriteLightingFile(FolderOf(file), file.filename().string(), solution_.View(),
+                                  image_, settings_.version, prompter_, environment_.clock);
+            prompter_.TakeErrors();
+            if (!result.ok()) {
+                Fail(kExitFailure, "cannot write " + Quoted(file) + ": " + result.message);
+                return;
+            }
+            report_.output = file;
+            report_.samples = solution_.Count();
+            Say(OutputLine(report_));
+        }
+        if (options_.exportImage) {
+            const ExportResult result = ExportImageFile(image_, *options_.exportImage, prompter_);
+            prompter_.TakeErrors();
+            KeepNotes();
+            if (!result.status) {
+                Fail(kExitFailure, "cannot export the image to " + Quoted(*options_.exportImage) +
+                                       ": " + result.status.message());
+                return;
+            }
+            report_.exportedImage = result.written;
+            Say("Image exported: " + result.written.string());
+        }
+        if (options_.writeSettings) {
+            const Status status = SaveSettings(settings_, *options_.writeSettings);
+            if (!status) {
+                Fail(kExitFailure, "cannot write the settings: " + status.message());
+                return;
+            }
+            report_.settingsWritten = *options_.writeSettings;
+            Say("Settings written: " + options_.writeSettings->string());
+        }
+    }
+
+    const BatchOptions& options_;
+    const BatchEnvironment& environment_;
+    BatchReport report_;
+    BatchPrompter prompter_;
+    AppSettings settings_;
+    ImageBuffer image_;
+    SolutionHolder solution_;
+    RandomGenerator random_;
+};
+
+}  // namespace
+
+BatchReport RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
+    return Run(options, environment).Go();
+}
+
+}  // namespace hv::cli

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/batch_options.h"
+#include "cli/step_outcome.h"
+#include "files/lighting_file.h"
+
+namespace hv::cli {
+
+/// Exit codes of the batch command.
+inline constexpr int kExitSuccess = 0;
+/// A step failed the way its operation defines failure, or an output could not be written.
+inline constexpr int kExitFailure = 1;
+/// Bad usage, an unreadable input, or an output that cannot be written where it was asked for.
+inline constexpr int kExitUsage = 2;
+
+/// One step as it ran.
+struct StepReport {
+    std::string step;   ///< as written on the command line
+    std::string value;  ///< the value it ran with ("200", "1.35", "#FF9B00"); empty: none
+    StepOutcome outcome;
+    std::size_t samples = 0;  ///< samples in the solution afterwards
+};
+
+/// What a run did, for the text report and the JSON summary.
+struct BatchReport {
+    int exitCode = kExitSuccess;
+    std::string error;               ///< why the run failed; empty on success
+    std::vector<std::string> notes;  ///< things worth saying that are no failure
+    std::filesystem::path image;
+    int width = 0;  ///< of the wrapper image; 0 when it was not loaded
+    int height = 0;
+    bool fullDome = true;
+    std::uint32_t seed = 0;
+    bool seedFromClock = false;
+    std::optional<std::filesystem::path> solutionFile;
+    std::size_t importedSamples = 0;
+    std::vector<StepReport> steps;
+    std::size_t samples = 0;                             ///< in the final solution
+    std::optional<std::filesystem::path> output;         ///< written lighting data file
+    std::optional<std::filesystem::path> exportedImage;  ///< written image file
+    std::optional<std::filesystem::path> settingsWritten;
+};
+
+/// What a run takes from its surroundings; tests replace all of it.
+struct BatchEnvironment {
+    /// The program's folder, kept in the settings' baseFolder.
+    std::filesystem::path programFolder;
+    /// The seed when --seed is not given; empty: the clock and the system's entropy source.
+    std::function<std::uint32_t()> clockSeed;
+    /// The time stamp of the lighting data file; empty: now.
+    TimestampSource clock;
+    /// Receives the report line by line as the run goes; empty: silent.
+    std::function<void(std::string_view line)> say;
+    /// Where the scratch folder for the image loader's backup copy is made; empty: the
+    /// system's temporary folder. The scratch folder is removed at the end of the run.
+    std::filesystem::path scratchParent;
+};
+
+/// Runs the batch: the settings (built-in defaults, --settings, the --set overrides in order,
+/// --half), the seed, the image fitted to the dome, --solution read without painting, then every
+/// step in order, stopping at the first that fails. Only when every step succeeded are the
+/// outputs written: -o, --export-image, --write-settings, in that order. Output folders are
+/// checked before anything runs. Failures come back in the report (exit code and message);
+/// nothing is thrown.
+BatchReport RunBatch(const BatchOptions& options, const BatchEnvironment& environment);
+
+}  // namespace hv::cli

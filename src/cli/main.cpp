@@ -1,0 +1,14 @@
+// hv2-batch: the headless batch command. Everything but the process boundary is in hv_cli.
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/batch_command.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    hv::cli::BatchEnvironment environment;
+    environment.programFolder = hv::cli::ProgramFolderOf(argc > 0 ? argv[0] : nullptr);
+    return hv::cli::RunBatchCommand(arguments, std::move(environment), std::cout, std::cerr);
+}
