@@ -1,0 +1,178 @@
+#include "window/main_window.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <cctype>
+
+#include "settings/settings_file.h"
+#include "window/about_window.h"
+#include "window/enable_form.h"
+#include "window/picture_box.h"
+#include "window/toolbar_widget.h"
+#include "window/viewport_widget.h"
+
+namespace hv {
+namespace {
+
+/// The flag's value before the call; 0 clears it, 1 sets it, anything else leaves it.
+bool QueryFlag(bool& flag, std::uint8_t newValue) {
+    const bool old = flag;
+    if (newValue == 0) {
+        flag = false;
+    } else if (newValue == 1) {
+        flag = true;
+    }
+    return old;
+}
+
+bool IsLetter(std::string_view text, char upper) {
+    return text.size() == 1 && std::toupper(static_cast<unsigned char>(text[0])) == upper;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(ProgramFolder folder, Prompter& prompter, MainWindowServices services)
+    : folder_(std::move(folder)),
+      prompter_(prompter),
+      services_(std::move(services)),
+      // One generator for the whole run, seeded from the clock before anything draws from it.
+      random_(RandomGenerator::FromClock()),
+      undoStore_(folder_.SolutionUndoFolder(), std::string(kProgramVersion), prompter_) {
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QStringLiteral("Halvane"));
+    // A fixed single border with a minimise button and no maximise button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
+    const QImage icon = Artwork("Halvane.png");
+    if (!icon.isNull()) {
+        setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    }
+    BuildControls();
+    ConnectMenuCommands();
+
+    // The image buffer reports the progress of its long operations on the status line.
+    buffer_.SetProgressCallback([this](int percent, std::string_view description) {
+        ShowStatus(QString(), QString::fromUtf8(description.data(), qsizetype(description.size())),
+                   percent);
+    });
+}
+
+MainWindow::~MainWindow() {
+    buffer_.SetProgressCallback({});
+}
+
+void MainWindow::BuildControls() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+
+    const auto makeToolbar = [this, client](ToolbarKind kind, const char* name,
+                                            const char* artwork) {
+        auto* toolbar = new ToolbarWidget(kind, client);
+        toolbar->setObjectName(QString::fromUtf8(name));
+        toolbar->SetPicture(Artwork(artwork));
+        connect(toolbar, &ToolbarWidget::FoldRequested, this, &MainWindow::ToggleFold);
+        return toolbar;
+    };
+    toolbarFileDisplay_ =
+        makeToolbar(ToolbarKind::FileDisplay, "toolbarFileDisplay", "ToolbarFileDisplay.png");
+    toolbarFiltersEffects_ = makeToolbar(ToolbarKind::FiltersEffects, "toolbarFiltersEffects",
+                                         "ToolbarFiltersEffects.png");
+    viewport_ = new ViewportWidget(client);
+    viewport_->setObjectName(QStringLiteral("Viewport"));
+    toolbarSolution_ = makeToolbar(ToolbarKind::Solution, "toolbarSolution", "ToolbarSolution.png");
+    statusbar_ = new PictureBox(client);
+    statusbar_->setObjectName(QStringLiteral("Statusbar"));
+    statusbar_->SetPicture(statusLine_.Picture());
+
+    menus_ = std::make_unique<MainMenus>(*menuBar());
+    ShowViewportPicture();
+}
+
+ToolbarWidget* MainWindow::Toolbar(ToolbarKind kind) const {
+    switch (kind) {
+        case ToolbarKind::FileDisplay:
+            return toolbarFileDisplay_;
+        case ToolbarKind::FiltersEffects:
+            return toolbarFiltersEffects_;
+        case ToolbarKind::Solution:
+            break;
+    }
+    return toolbarSolution_;
+}
+
+bool MainWindow::IsSolution(std::uint8_t bytNewValue) {
+    return QueryFlag(blnIsSolution_, bytNewValue);
+}
+
+bool MainWindow::IsSolutionSaved(std::uint8_t bytNewValue) {
+    return QueryFlag(blnIsSolutionSaved_, bytNewValue);
+}
+
+bool MainWindow::IsSelection(std::uint8_t bytNewValue) {
+    return QueryFlag(blnIsSelection_, bytNewValue);
+}
+
+std::optional<QPoint> MainWindow::GetSelCorner(std::string_view aOrB) const {
+    return IsLetter(aOrB, 'A') ? varSelCornerA_ : varSelCornerB_;
+}
+
+std::optional<QPoint> MainWindow::SelCorner(std::string_view strCharCorner,
+                                            std::optional<QPoint> newCoordinates) {
+    std::optional<QPoint>& corner = IsLetter(strCharCorner, 'B') ? varSelCornerB_ : varSelCornerA_;
+    const std::optional<QPoint> present = corner;
+    if (newCoordinates) {
+        corner = newCoordinates;
+    }
+    return present;
+}
+
+bool MainWindow::ShowStatus(const QString& strMessage, const QString& strDetail, int bytProgress) {
+    statusLine_.ShowStatus(strMessage, strDetail, bytProgress);
+    statusbar_->SetPicture(statusLine_.Picture());
+    RunPendingEvents();
+    return true;
+}
+
+bool MainWindow::EnableForm(const QStringList& exceptions, bool blnEnabled) {
+    return hv::EnableForm(*this, exceptions, blnEnabled);
+}
+
+bool MainWindow::RedrawViewport(RedrawMode mode) {
+    const RedrawReport report = renderer_.RedrawViewport(
+        ViewportScene{buffer_, solution_.View(), settings_, toggles_, hideAnalysis_}, mode);
+    if (!report.drawn) {
+        return false;
+    }
+    ShowViewportPicture();
+    if (report.solutionInfo) {
+        ApplySolutionInfo(*report.solutionInfo);
+    }
+    if (report.refreshAnalysis) {
+        emit AnalysisRefreshRequested();
+    }
+    RunPendingEvents();
+    return true;
+}
+
+void MainWindow::ShowViewportPicture() {
+    viewport_->SetPicture(renderer_.Picture());
+}
+
+void MainWindow::ApplySolutionInfo(const SolutionInfo& info) {
+    if (QAction* item = Action("mnuSolutionInfo")) {
+        item->setText(QString::fromStdString(info.caption));
+        item->setVisible(info.visible);
+    }
+}
+
+void MainWindow::RunPendingEvents() {
+    QCoreApplication::processEvents();
+}
+
+QImage MainWindow::Artwork(const char* fileName) const {
+    const std::filesystem::path file = folder_.AssetFolder() / "Artwork" / fileName;
+    return QImage(QFile::decodeName(QByteArray::fromStdString(file.native())));
+}
+
+}  // namespace hv

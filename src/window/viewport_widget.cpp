@@ -1,0 +1,27 @@
+#include "window/viewport_widget.h"
+
+#include <QMouseEvent>
+
+namespace hv {
+
+ViewportWidget::ViewportWidget(QWidget* parent) : PictureBox(parent) {
+    SetBackgroundColour(Qt::white);
+    setMouseTracking(true);
+}
+
+void ViewportWidget::mousePressEvent(QMouseEvent* event) {
+    emit MousePressed(event->button(), event->modifiers(),
+                      ToDrawingArea(event->position().toPoint()));
+}
+
+void ViewportWidget::mouseMoveEvent(QMouseEvent* event) {
+    emit MouseMoved(event->buttons(), event->modifiers(),
+                    ToDrawingArea(event->position().toPoint()));
+}
+
+void ViewportWidget::mouseReleaseEvent(QMouseEvent* event) {
+    emit MouseReleased(event->button(), event->modifiers(),
+                       ToDrawingArea(event->position().toPoint()));
+}
+
+}  // namespace hv

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QImage>
+#include <QUrl>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "files/program_folder.h"
+#include "scripted_prompter.h"
+#include "settings/app_settings.h"
+#include "settings/settings_file.h"
+#include "temp_folder.h"
+#include "window/main_window.h"
+
+namespace hv::testing {
+
+/// The folder the build draws the artwork into and copies the default image to.
+inline std::filesystem::path ProgramDir() {
+    return HV_PROGRAM_DIR;
+}
+
+/// A main window on a temporary program folder, whose desktop opener only records what it was
+/// asked to open (and answers `opens`).
+struct WindowFixture {
+    TempFolder data;
+    ScriptedPrompter prompter;
+    std::vector<QUrl> opened;
+    bool opens = true;
+    std::unique_ptr<MainWindow> window;
+
+    /// A window reading the assets of `assetFolder` (the built ones by default).
+    explicit WindowFixture(const std::filesystem::path& assetFolder = ProgramDir()) {
+        MainWindowServices services;
+        services.openUrl = [this](const QUrl& url) {
+            opened.push_back(url);
+            return opens;
+        };
+        window = std::make_unique<MainWindow>(ProgramFolder(assetFolder, data.path()), prompter,
+                                              services);
+    }
+
+    /// Writes a settings file for the next start-up.
+    void WriteSettings(const AppSettings& settings) const {
+        (void)SaveSettings(settings, data / "HV_Settings.2pm");
+    }
+};
+
+/// Settings that start without any dialog: the placeholder becomes the wrapper image.
+inline AppSettings QuietSettings() {
+    AppSettings settings;
+    settings.autoloadOption = 3;
+    return settings;
+}
+
+/// A picture whose colour changes across it, so that a resize shows.
+inline QImage GradientPicture(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 90));
+        }
+    }
+    return picture;
+}
+
+/// The names of the files in a folder (empty when it does not exist).
+inline std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+}  // namespace hv::testing
