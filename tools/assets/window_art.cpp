@@ -73,7 +73,12 @@ QImage ApplicationIcon() {
     return image;
 }
 
-QImage AddDeleteCursor() {
+namespace {
+
+/// A 32 x 32 cursor drawn twice by `draw`: wide in white, then thin in black, so it shows on
+/// any image.
+template <typename Draw>
+QImage OutlinedCursor(Draw draw) {
     QImage image(32, 32, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -81,29 +86,30 @@ QImage AddDeleteCursor() {
     for (const auto& [colour, width] :
          {std::pair{QColor(255, 255, 255), 3.0}, std::pair{QColor(0, 0, 0), 1.0}}) {
         p.setPen(QPen(colour, width));
+        draw(p, colour);
+    }
+    return image;
+}
+
+}  // namespace
+
+QImage AddDeleteCursor() {
+    return OutlinedCursor([](QPainter& p, const QColor&) {
         p.drawLine(QPointF(16, 2), QPointF(16, 12));
         p.drawLine(QPointF(16, 20), QPointF(16, 30));
         p.drawLine(QPointF(2, 16), QPointF(12, 16));
         p.drawLine(QPointF(20, 16), QPointF(30, 16));
         p.drawEllipse(QPointF(16, 16), 4, 4);
-    }
-    return image;
+    });
 }
 
 QImage PinchBulgeCursor() {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (const auto& [colour, width] :
-         {std::pair{QColor(255, 255, 255), 3.0}, std::pair{QColor(0, 0, 0), 1.0}}) {
-        p.setPen(QPen(colour, width));
+    return OutlinedCursor([](QPainter& p, const QColor& colour) {
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPointF(16, 16), 12, 12);
         p.setBrush(colour);
         p.drawEllipse(QPointF(16, 16), 1.5, 1.5);
-    }
-    return image;
+    });
 }
 
 }  // namespace hv::assets

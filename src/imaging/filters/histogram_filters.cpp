@@ -31,18 +31,34 @@ std::optional<std::array<Histogram, 3>> ChannelHistograms(FloatImage& image) {
     return histograms;
 }
 
+/// The buffer's colours and their channel histograms, the start of both histogram filters;
+/// nullopt for an empty buffer or when the histograms cannot be taken.
+struct ImageWithHistograms {
+    FloatImage image;
+    std::array<Histogram, 3> histograms;
+};
+std::optional<ImageWithHistograms> ReadWithHistograms(const ImageBuffer& buffer) {
+    if (buffer.IsEmpty()) {
+        return std::nullopt;
+    }
+    FloatImage image = ReadRgb(buffer);
+    auto histograms = ChannelHistograms(image);
+    if (!histograms) {
+        return std::nullopt;
+    }
+    return ImageWithHistograms{std::move(image), std::move(*histograms)};
+}
+
 }  // namespace
 
 bool HistogramStretch(ImageBuffer& buffer, int lowPercent, int highPercent, int channelMask,
                       std::string_view undoText) {
-    if (buffer.IsEmpty()) {
+    auto read = ReadWithHistograms(buffer);
+    if (!read) {
         return false;
     }
-    FloatImage image = ReadRgb(buffer);
-    const auto histograms = ChannelHistograms(image);
-    if (!histograms) {
-        return false;
-    }
+    FloatImage& image = read->image;
+    const std::array<Histogram, 3>& histograms = read->histograms;
     const double total = static_cast<double>(image.PixelCount());
     const double darkShare = total * std::clamp(lowPercent, 0, 100) / 100.0;
     const double brightShare = total * std::clamp(highPercent, 0, 100) / 100.0;
@@ -53,7 +69,7 @@ bool HistogramStretch(ImageBuffer& buffer, int lowPercent, int highPercent, int 
         if (((channelMask >> c) & 1) == 0) {
             continue;
         }
-        const Histogram& counts = (*histograms)[c];
+        const Histogram& counts = histograms[c];
         // The lowest value with more than the dark share at or below it, and the highest with
         // more than the bright share at or above it.
         int low = 256;
@@ -92,21 +108,19 @@ bool HistogramStretch(ImageBuffer& buffer, int lowPercent, int highPercent, int 
 
 bool HistogramEqualize(ImageBuffer& buffer, int low, int high, int channelMask,
                        std::string_view undoText) {
-    if (buffer.IsEmpty()) {
+    auto read = ReadWithHistograms(buffer);
+    if (!read) {
         return false;
     }
-    FloatImage image = ReadRgb(buffer);
-    const auto histograms = ChannelHistograms(image);
-    if (!histograms) {
-        return false;
-    }
+    FloatImage& image = read->image;
+    const std::array<Histogram, 3>& histograms = read->histograms;
     low = std::clamp(low, 0, 255);
     high = std::clamp(high, 0, 255);
     const double total = static_cast<double>(image.PixelCount());
 
     std::array<std::array<std::uint8_t, 256>, 3> tables{};
     for (int c = 0; c < 3; ++c) {
-        const Histogram& counts = (*histograms)[c];
+        const Histogram& counts = histograms[c];
         double cumulative = 0.0;
         double first = -1.0;  // pixels at the darkest value present
         for (int v = 0; v < 256; ++v) {
