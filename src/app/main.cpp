@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     const hv::ProgramFolder folder = hv::ProgramFolder::ForExecutable(
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
     hv::QtPrompter prompter;
+    prompter.SetProgramFolder(folder);
     hv::MainWindow window(folder, prompter);
     prompter.SetOwner(&window);
     QApplication::setWindowIcon(window.windowIcon());

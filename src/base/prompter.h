@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,11 +21,46 @@ struct FileDialogRequest {
     std::filesystem::path initialFolder;
 };
 
+/// What the numeric settings dialog is opened with. An empty caption switches its setting off
+/// (captions 3 and 4 are the colour settings, which the program never shows). Each value is a
+/// (start, minimum, maximum) triple rounded to its number of decimals.
+struct NumberDialogRequest {
+    std::string title;
+    std::array<std::string, 4> captions;
+    std::array<double, 3> value1{1.0, 0.0, 2.0};
+    std::array<double, 3> value2{1.0, 0.0, 2.0};
+    std::array<int, 2> decimals{0, 0};
+    std::array<std::int32_t, 2> colours{0xFFFFFF, 0xFFFFFF};
+    std::array<std::string, 2> palettes{"spectrum", "spectrum"};
+    /// Help texts of captions 1-4 (empty: none).
+    std::array<std::string, 4> captionHelp;
+    /// The help text of the whole dialog (empty: none).
+    std::string dialogHelp;
+};
+
+/// What the user chose in the numeric settings dialog: both values (limited and rounded) and the
+/// two colours as they were passed in.
+struct NumberDialogAnswer {
+    double value1 = 0.0;
+    double value2 = 0.0;
+    std::int32_t colour1 = 0xFFFFFF;
+    std::int32_t colour2 = 0xFFFFFF;
+};
+
+/// What the colour picker is opened with: the starting colour (packed 0xBBGGRR), the
+/// saturation bar's position (0-300, 150 = the colour itself) and the palette's name
+/// ("Spectrum", "Palette", "Clear", "Forest", "Grey" or "User").
+struct ColourPickRequest {
+    std::int32_t startColour = 0xFFFFFF;
+    int saturationPosition = 150;
+    std::string palette = "Spectrum";
+};
+
 /// The one way the program talks to the user through a modal box: message boxes, questions and
 /// the common file dialog. The window supplies an implementation on Qt; tests and the batch
 /// command supply scripted or non-interactive ones, so every command runs without a screen.
 class Prompter {
-public:
+  public:
     virtual ~Prompter() = default;
 
     /// Shows a message box and returns the button the user chose. Texts may hold line breaks.
@@ -38,6 +75,20 @@ public:
     /// not ask before overwriting: callers do that themselves.
     virtual std::optional<std::filesystem::path> ChooseFileToSave(
         const FileDialogRequest& request) = 0;
+
+    /// The numeric settings dialog; nullopt when the user cancels or closes it. Without a screen
+    /// nobody can answer, so the default cancels.
+    virtual std::optional<NumberDialogAnswer> AskNumbers(const NumberDialogRequest& request) {
+        (void)request;
+        return std::nullopt;
+    }
+
+    /// The colour picker; the chosen packed colour, or nullopt when the user cancels. The
+    /// default cancels.
+    virtual std::optional<std::int32_t> PickColour(const ColourPickRequest& request) {
+        (void)request;
+        return std::nullopt;
+    }
 
     /// A message box with only an OK button.
     void Tell(const std::string& text, const std::string& title, PromptIcon icon) {

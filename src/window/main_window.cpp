@@ -7,8 +7,10 @@
 #include "settings/settings_file.h"
 #include "window/about_window.h"
 #include "window/enable_form.h"
+#include "window/held_simulation.h"
 #include "window/picture_box.h"
 #include "window/toolbar_widget.h"
+#include "window/viewport_tools.h"
 #include "window/viewport_widget.h"
 
 namespace hv {
@@ -86,6 +88,8 @@ void MainWindow::BuildControls() {
     statusbar_->SetPicture(statusLine_.Picture());
 
     menus_ = std::make_unique<MainMenus>(*menuBar());
+    viewportTools_ = new ViewportTools(*this, *viewport_);
+    heldSimulation_ = new HeldSimulation(*this, *toolbarSolution_);
     ShowViewportPicture();
 }
 
@@ -168,6 +172,10 @@ void MainWindow::ApplySolutionInfo(const SolutionInfo& info) {
 
 void MainWindow::RunPendingEvents() {
     QCoreApplication::processEvents();
+}
+
+void MainWindow::StoreSolutionUndoLevel() {
+    currentUndoLevel_ = undoStore_.SaveUndoLevel(solution_.GetSolution(), currentUndoLevel_ + 1);
 }
 
 QImage MainWindow::Artwork(const char* fileName) const {

@@ -27,8 +27,10 @@
 
 namespace hv {
 
+class HeldSimulation;
 class PictureBox;
 class ToolbarWidget;
+class ViewportTools;
 class ViewportWidget;
 
 /// What the main window asks of the desktop; tests replace it.
@@ -89,6 +91,11 @@ class MainWindow : public QMainWindow {
     /// when `newCoordinates` holds a point, moves the corner there.
     std::optional<QPoint> SelCorner(std::string_view strCharCorner,
                                     std::optional<QPoint> newCoordinates);
+    /// Clears both corners of the selection window.
+    void ClearSelCorners() {
+        varSelCornerA_.reset();
+        varSelCornerB_.reset();
+    }
 
     const std::string& CurrentTool() const { return currentTool_; }
     void SetCurrentTool(std::string tool) { currentTool_ = std::move(tool); }
@@ -132,6 +139,9 @@ class MainWindow : public QMainWindow {
     bool PasteImage();
     /// Lets pending window events run once (painting among them).
     void RunPendingEvents();
+    /// Stores the current solution as the next solution undo level and makes it the current
+    /// level (CurrentUndoLevel = SaveUndoLevel(solution, CurrentUndoLevel + 1)).
+    void StoreSolutionUndoLevel();
 
     /// The action of a menu item or a menu by control name; nullptr for an unknown name.
     QAction* Action(std::string_view name) const { return menus_->Action(name); }
@@ -140,6 +150,8 @@ class MainWindow : public QMainWindow {
     ViewportRenderer& Renderer() { return renderer_; }
     ToolbarWidget* Toolbar(ToolbarKind kind) const;
     ViewportWidget* Viewport() const { return viewport_; }
+    /// The viewport tools (the mouse on the viewport, the tool cursors).
+    ViewportTools& Tools() const { return *viewportTools_; }
     /// The About window while it is open.
     AboutWindow* About() const { return about_; }
 
@@ -216,6 +228,8 @@ class MainWindow : public QMainWindow {
     ViewportWidget* viewport_ = nullptr;
     ToolbarWidget* toolbarSolution_ = nullptr;
     PictureBox* statusbar_ = nullptr;
+    ViewportTools* viewportTools_ = nullptr;
+    HeldSimulation* heldSimulation_ = nullptr;
     QPointer<AboutWindow> about_;
 };
 

@@ -6,6 +6,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "window/colour_picker.h"
+#include "window/settings_dialog.h"
+
 namespace hv {
 namespace {
 
@@ -116,6 +119,14 @@ QString QtPrompter::StartPath(const FileDialogRequest& request) {
         return name;
     }
     return name.isEmpty() ? folder : QDir(folder).filePath(name);
+}
+
+std::optional<NumberDialogAnswer> QtPrompter::AskNumbers(const NumberDialogRequest& request) {
+    return ShowSettingsDialog(request, Owner());
+}
+
+std::optional<std::int32_t> QtPrompter::PickColour(const ColourPickRequest& request) {
+    return ShowColourPicker(request, folder_, *this, Owner());
 }
 
 }  // namespace hv

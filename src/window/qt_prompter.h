@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "base/prompter.h"
+#include "files/program_folder.h"
 
 namespace hv {
 
@@ -15,6 +16,8 @@ class QtPrompter : public Prompter {
     explicit QtPrompter(QWidget* owner = nullptr) : owner_(owner) {}
 
     void SetOwner(QWidget* owner) { owner_ = owner; }
+    /// The folder the colour picker takes its palettes from.
+    void SetProgramFolder(ProgramFolder folder) { folder_ = std::move(folder); }
 
     PromptAnswer Ask(const std::string& text, const std::string& title, PromptButtons buttons,
                      PromptIcon icon) override;
@@ -22,6 +25,10 @@ class QtPrompter : public Prompter {
         const FileDialogRequest& request) override;
     std::optional<std::filesystem::path> ChooseFileToSave(
         const FileDialogRequest& request) override;
+    /// The numeric settings dialog (ShowSettingsDialog).
+    std::optional<NumberDialogAnswer> AskNumbers(const NumberDialogRequest& request) override;
+    /// The colour picker (ShowColourPicker) on the program folder's palettes.
+    std::optional<std::int32_t> PickColour(const ColourPickRequest& request) override;
 
     /// A filter in the "Description|*.a;*.b|Other|*.c|" form as QFileDialog takes it:
     /// "Description (*.a *.b);;Other (*.c)".
@@ -33,6 +40,7 @@ class QtPrompter : public Prompter {
     QWidget* Owner() const;
 
     QPointer<QWidget> owner_;
+    ProgramFolder folder_{{}, {}};
 };
 
 }  // namespace hv

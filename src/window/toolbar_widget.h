@@ -22,6 +22,10 @@ class ToolbarWidget : public PictureBox {
   signals:
     /// The user released a mouse button in the fold strip.
     void FoldRequested(hv::ToolbarKind kind);
+    /// The user released `mouseButton` below the fold strip (or below the toolbar) with the
+    /// pointer over button `button` (1-12) by its release range, or outside every button (0).
+    /// The pressed frame is cleared by then. The receiver runs the button's command.
+    void ButtonReleased(hv::ToolbarKind kind, int button, Qt::MouseButton mouseButton);
 
   protected:
     bool event(QEvent* event) override;

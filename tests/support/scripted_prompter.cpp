@@ -11,7 +11,7 @@ PromptAnswer ScriptedPrompter::Ask(const std::string& text, const std::string& t
         return PromptAnswer::Ok;
     }
     if (answers_.empty()) {
-        ADD_FAILURE() << "Unexpected question \"" << title << "\": " << text;
+        Unexpected("Unexpected question \"" + title + "\": " + text);
         return PromptAnswer::Cancel;
     }
     const PromptAnswer answer = answers_.front();
@@ -19,10 +19,40 @@ PromptAnswer ScriptedPrompter::Ask(const std::string& text, const std::string& t
     return answer;
 }
 
+void ScriptedPrompter::Unexpected(const std::string& what) {
+    if (unexpected_) {
+        unexpected_(what);
+    } else {
+        ADD_FAILURE() << what;
+    }
+}
+
+std::optional<NumberDialogAnswer> ScriptedPrompter::AskNumbers(const NumberDialogRequest& request) {
+    numberDialogs_.push_back(request);
+    if (numbers_.empty()) {
+        Unexpected("Unexpected settings dialog \"" + request.title + "\"");
+        return std::nullopt;
+    }
+    auto answer = numbers_.front();
+    numbers_.pop_front();
+    return answer;
+}
+
+std::optional<std::int32_t> ScriptedPrompter::PickColour(const ColourPickRequest& request) {
+    colourPicks_.push_back(request);
+    if (colours_.empty()) {
+        Unexpected("Unexpected colour picker (palette \"" + request.palette + "\")");
+        return std::nullopt;
+    }
+    auto colour = colours_.front();
+    colours_.pop_front();
+    return colour;
+}
+
 std::optional<std::filesystem::path> ScriptedPrompter::NextFile(const FileDialogRequest& request) {
     dialogs_.push_back(request);
     if (files_.empty()) {
-        ADD_FAILURE() << "Unexpected file dialog \"" << request.title << "\"";
+        Unexpected("Unexpected file dialog \"" + request.title + "\"");
         return std::nullopt;
     }
     auto file = files_.front();

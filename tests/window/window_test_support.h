@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QTest>
 #include <QUrl>
 #include <filesystem>
 #include <memory>
@@ -31,6 +32,9 @@ struct WindowFixture {
 
     /// A window reading the assets of `assetFolder` (the built ones by default).
     explicit WindowFixture(const std::filesystem::path& assetFolder = ProgramDir()) {
+        // A Qt Test program does not see GoogleTest failures: an unscripted prompt fails here.
+        prompter.SetUnexpectedHandler(
+            [](const std::string& what) { QTest::qFail(what.c_str(), __FILE__, __LINE__); });
         MainWindowServices services;
         services.openUrl = [this](const QUrl& url) {
             opened.push_back(url);

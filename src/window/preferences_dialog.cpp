@@ -1,0 +1,9 @@
+#include "window/preferences_dialog.h"
+
+namespace hv {
+
+void ShowPreferences(MainWindow& window) {
+    (void)window;
+}
+
+}  // namespace hv
