@@ -2,11 +2,17 @@
 
 #include <QMouseEvent>
 
+#include "window/window_geometry.h"
+
 namespace hv {
 
 ViewportWidget::ViewportWidget(QWidget* parent) : PictureBox(parent) {
     SetBackgroundColour(Qt::white);
     setMouseTracking(true);
+}
+
+QPoint ViewportWidget::GlobalPosition(QPoint drawingAreaPosition) const {
+    return mapToGlobal(drawingAreaPosition + QPoint(kControlBorder, kControlBorder));
 }
 
 void ViewportWidget::mousePressEvent(QMouseEvent* event) {
