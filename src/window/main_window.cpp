@@ -8,6 +8,8 @@
 #include "window/about_window.h"
 #include "window/enable_form.h"
 #include "window/held_simulation.h"
+#include "window/image_buffer_view.h"
+#include "window/image_transfer.h"
 #include "window/picture_box.h"
 #include "window/toolbar_widget.h"
 #include "window/viewport_tools.h"
@@ -52,6 +54,9 @@ MainWindow::MainWindow(ProgramFolder folder, Prompter& prompter, MainWindowServi
     }
     BuildControls();
     ConnectMenuCommands();
+    ConnectToolbarCommands();
+    // Key preview: the window sees every key before the control that has the focus.
+    QCoreApplication::instance()->installEventFilter(this);
 
     // The image buffer reports the progress of its long operations on the status line.
     buffer_.SetProgressCallback([this](int percent, std::string_view description) {
@@ -61,6 +66,7 @@ MainWindow::MainWindow(ProgramFolder folder, Prompter& prompter, MainWindowServi
 }
 
 MainWindow::~MainWindow() {
+    QCoreApplication::instance()->removeEventFilter(this);
     buffer_.SetProgressCallback({});
 }
 
@@ -86,6 +92,12 @@ void MainWindow::BuildControls() {
     statusbar_ = new PictureBox(client);
     statusbar_->setObjectName(QStringLiteral("Statusbar"));
     statusbar_->SetPicture(statusLine_.Picture());
+    // Left without a control name on purpose: form disabling must not reach the surface that
+    // crop selection and inspect mode work on.
+    bufferView_ = new ImageBufferView(client);
+    bufferView_->hide();
+    connect(bufferView_, &ImageBufferView::MouseWheelScrolled, this,
+            &MainWindow::BufferWheelScrolled);
 
     menus_ = std::make_unique<MainMenus>(*menuBar());
     viewportTools_ = new ViewportTools(*this, *viewport_);
@@ -132,6 +144,9 @@ std::optional<QPoint> MainWindow::SelCorner(std::string_view strCharCorner,
 }
 
 bool MainWindow::ShowStatus(const QString& strMessage, const QString& strDetail, int bytProgress) {
+    if (!strMessage.isEmpty()) {
+        lastNotice_ = strMessage;
+    }
     statusLine_.ShowStatus(strMessage, strDetail, bytProgress);
     statusbar_->SetPicture(statusLine_.Picture());
     RunPendingEvents();
@@ -143,6 +158,15 @@ bool MainWindow::EnableForm(const QStringList& exceptions, bool blnEnabled) {
 }
 
 bool MainWindow::RedrawViewport(RedrawMode mode) {
+    if (mode.rebuild) {
+        // Commands that switch the buffer's progress reports off (crop, the environment switch,
+        // the character keys) rely on the full redraw that follows them to switch them on.
+        buffer_.SetFireProgressEvent(true);
+    }
+    if (bufferView_->isVisible()) {
+        // The buffer's own view shows the image as it is now.
+        bufferView_->SetPicture(ToQImage(buffer_));
+    }
     const RedrawReport report = renderer_.RedrawViewport(
         ViewportScene{buffer_, solution_.View(), settings_, toggles_, hideAnalysis_}, mode);
     if (!report.drawn) {

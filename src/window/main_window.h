@@ -28,6 +28,7 @@
 namespace hv {
 
 class HeldSimulation;
+class ImageBufferView;
 class PictureBox;
 class ToolbarWidget;
 class ViewportTools;
@@ -52,8 +53,13 @@ struct MainWindowServices {
 ///
 /// The implementation is split by feature: main_window.cpp (state, redraw, status line, form
 /// enabling), main_window_layout.cpp, main_window_startup.cpp (start-up and shutdown),
-/// main_window_menus.cpp (wiring of the menu commands), main_window_image_commands.cpp and
-/// main_window_help.cpp (manual, About, Credits).
+/// main_window_menus.cpp (wiring of the menu commands), main_window_image_commands.cpp,
+/// main_window_solution_commands.cpp (lighting data, solution undo, locks),
+/// main_window_solution_toolbar.cpp (samplers and reductions), main_window_filter_commands.cpp
+/// (the Filters menu and the Filters/Effects toolbar), main_window_toolbar_commands.cpp (the
+/// toolbars' releases, the File/Display toolbar), main_window_modes.cpp (environment switch,
+/// crop selection, inspect mode, the character keys), main_window_saved_images.cpp (palette and
+/// default image, intensity analysis) and main_window_help.cpp (manual, About, Credits).
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
@@ -154,6 +160,13 @@ class MainWindow : public QMainWindow {
     ViewportTools& Tools() const { return *viewportTools_; }
     /// The About window while it is open.
     AboutWindow* About() const { return about_; }
+    /// The image buffer's own view, laid over the viewport during crop selection and inspect
+    /// mode and hidden otherwise.
+    ImageBufferView* BufferView() const { return bufferView_; }
+    /// The last text written to the status line's message zone (the pictures hold no text).
+    const QString& LastNotice() const { return lastNotice_; }
+    /// Whether the window's key handler sees the keys (off while it handles one).
+    bool KeyPreview() const { return keyPreview_; }
 
   signals:
     /// A redraw found the analysis window open with automatic updates on: it is to reload.
@@ -161,6 +174,9 @@ class MainWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    /// Key preview: every character key pressed anywhere in this window reaches
+    /// HandleCharacterKey before the focused control sees it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // main_window.cpp
@@ -190,6 +206,68 @@ class MainWindow : public QMainWindow {
     void CmdToggleGrid();
     void CmdToggleIntensity();
     void CmdToggleSolution();
+
+    // main_window_solution_commands.cpp
+    void CmdImportSolution();
+    void CmdSaveSolution();
+    /// Save solution with its notices; true when the file was written.
+    bool RunSaveSolution();
+    void CmdUndoSolution();
+    void CmdRedoSolution();
+    void StepSolutionUndo(long step, const char* noMoreNotice);
+    void CmdUnlockAll();
+    void CmdLockAll();
+    void CmdInvertLocked();
+    void ChangeLocks(int mode);
+    void CmdDeleteUnlocked();
+    void CmdAnalyzeSolution();
+    void CmdSolutionInfo();
+    void CmdPreferences();
+    /// Display toggle 2 on and 3 off, without a redraw.
+    void SolutionViewOn();
+    /// Moves every sample into the wrapper image (nothing without a solution or an image).
+    void ClampHeldSolution();
+
+    // main_window_solution_toolbar.cpp
+    void SolutionToolbarReleased(int button, Qt::MouseButton mouseButton);
+    void RunSolutionOperation(int button, bool askSettings);
+    bool AskSolutionSettings(int button);
+    void SwitchSolutionTool(const char* tool, Qt::MouseButton mouseButton, const char* notice);
+
+    // main_window_filter_commands.cpp
+    void ConnectFilterCommands();
+    void RunFilterWithDialog(int row);
+    void CmdEqualizeHistogram();
+    void CmdNegative();
+    void CmdColorize();
+    void CmdDuotone();
+    void CmdGeometricCorrection();
+    void FiltersToolbarReleased(int button, Qt::MouseButton mouseButton);
+    /// Shows a filter's notice and redraws in full.
+    void FinishFilter(const std::string& notice);
+
+    // main_window_toolbar_commands.cpp
+    void ConnectToolbarCommands();
+    void ToolbarButtonReleased(ToolbarKind kind, int button, Qt::MouseButton mouseButton);
+    void FileDisplayToolbarReleased(int button, Qt::MouseButton mouseButton);
+
+    // main_window_modes.cpp
+    void CmdFullDomeEnvironment();
+    void CmdHalfDomeEnvironment();
+    void SwitchEnvironment(bool completeSphere, std::string_view undoText);
+    void EnterCropSelection();
+    void FinishCropSelection();
+    void CmdInspectMode();
+    void BufferWheelScrolled(int scrollValue);
+    void HandleCharacterKey(int code);
+    /// Lays the image buffer's view over the viewport with the current image.
+    void ShowBufferView();
+
+    // main_window_saved_images.cpp
+    void CmdCreatePalette();
+    void CmdCreateDefaultWrapper();
+    void SaveImageAsKind(bool palette);
+    void CmdIntensityAnalysis();
 
     // main_window_help.cpp
     void CmdContextHelp();
@@ -228,6 +306,10 @@ class MainWindow : public QMainWindow {
     ViewportWidget* viewport_ = nullptr;
     ToolbarWidget* toolbarSolution_ = nullptr;
     PictureBox* statusbar_ = nullptr;
+    ImageBufferView* bufferView_ = nullptr;
+    bool inspecting_ = false;
+    bool keyPreview_ = true;
+    QString lastNotice_;
     ViewportTools* viewportTools_ = nullptr;
     HeldSimulation* heldSimulation_ = nullptr;
     QPointer<AboutWindow> about_;

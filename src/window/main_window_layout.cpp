@@ -2,6 +2,7 @@
 
 #include <QMenuBar>
 
+#include "window/image_buffer_view.h"
 #include "window/main_window.h"
 #include "window/picture_box.h"
 #include "window/toolbar_widget.h"
@@ -16,6 +17,7 @@ void MainWindow::LayoutMainWindow() {
     viewport_->setGeometry(geometry_.viewport);
     toolbarSolution_->setGeometry(geometry_.toolbarSolution);
     statusbar_->setGeometry(geometry_.statusbar);
+    bufferView_->setGeometry(geometry_.viewport);
 
     // The client area is fixed; the menu bar sits above it and the window manager adds the
     // frame and the caption (see MainWindowGeometry).

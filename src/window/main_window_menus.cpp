@@ -1,7 +1,5 @@
-// Wiring of the main window's menu commands to their handlers.
-//
-// Every item of MainMenuTable exists and is enabled from start-up on; the items whose
-// commands are not connected here do nothing yet.
+// Wiring of the main window's menu commands to their handlers. The Filters menu is wired with
+// its table in main_window_filter_commands.cpp.
 
 #include "window/main_window.h"
 
@@ -14,10 +12,15 @@ void MainWindow::ConnectMenuCommands() {
         }
     };
     // File
+    wire("mnuImportSolution", &MainWindow::CmdImportSolution);
     wire("mnuImport", &MainWindow::CmdImportImage);
     wire("mnuCopy", &MainWindow::CmdCopyImage);
     wire("mnuPaste", &MainWindow::CmdPasteImage);
+    wire("mnuSave", &MainWindow::CmdSaveSolution);
     wire("mnuExport", &MainWindow::CmdExportImage);
+    wire("mnuCreatePalette", &MainWindow::CmdCreatePalette);
+    wire("mnuCreateDefaultWrapper", &MainWindow::CmdCreateDefaultWrapper);
+    wire("mnuPreferences", &MainWindow::CmdPreferences);
     if (QAction* quit = Action("mnuQuit")) {
         // Closing runs the shutdown sequence (closeEvent), once, whichever way it is asked for.
         connect(quit, &QAction::triggered, this, &QWidget::close);
@@ -28,6 +31,23 @@ void MainWindow::ConnectMenuCommands() {
     wire("mnuToggleGrid", &MainWindow::CmdToggleGrid);
     wire("mnuToggleIntensity", &MainWindow::CmdToggleIntensity);
     wire("mnuToggleSolution", &MainWindow::CmdToggleSolution);
+    wire("mnuIntensityAnalysis", &MainWindow::CmdIntensityAnalysis);
+    // "180° environment" is the full dome here, while the toolbar button of that tooltip is
+    // the half dome: users of both have learned them that way.
+    wire("mnu360Environment", &MainWindow::CmdFullDomeEnvironment);
+    wire("mnu180Environment", &MainWindow::CmdHalfDomeEnvironment);
+    wire("mnuInspect", &MainWindow::CmdInspectMode);
+    // Filters
+    ConnectFilterCommands();
+    // Solution
+    wire("mnuSolutionUndo", &MainWindow::CmdUndoSolution);
+    wire("mnuSolutionRedo", &MainWindow::CmdRedoSolution);
+    wire("mnuSelectAll", &MainWindow::CmdUnlockAll);
+    wire("mnuDeselectAll", &MainWindow::CmdLockAll);
+    wire("mnuInvertSelection", &MainWindow::CmdInvertLocked);
+    wire("mnuDeleteSelection", &MainWindow::CmdDeleteUnlocked);
+    wire("mnuanalyzeSolution", &MainWindow::CmdAnalyzeSolution);
+    wire("mnuSolutionInfo", &MainWindow::CmdSolutionInfo);
     // Help
     wire("mnuContextHelp", &MainWindow::CmdContextHelp);
     wire("mnuInfo", &MainWindow::CmdAbout);
