@@ -28,6 +28,7 @@
 namespace hv {
 
 class HeldSimulation;
+struct LightingDataContext;
 class ImageBufferView;
 class PictureBox;
 class ToolbarWidget;
@@ -208,6 +209,9 @@ class MainWindow : public QMainWindow {
     void CmdToggleSolution();
 
     // main_window_solution_commands.cpp
+    /// What the lighting data reader and writer work on: this window's solution, image,
+    /// settings and prompter, with progress on the status line.
+    LightingDataContext LightingContext();
     void CmdImportSolution();
     void CmdSaveSolution();
     /// Save solution with its notices; true when the file was written.

@@ -25,9 +25,8 @@ void MainWindow::ClampHeldSolution() {
     }
 }
 
-void MainWindow::CmdImportSolution() {
-    EnableForm({}, false);
-    LightingDataContext context{
+LightingDataContext MainWindow::LightingContext() {
+    return LightingDataContext{
         prompter_,
         settings_,
         solution_,
@@ -38,6 +37,11 @@ void MainWindow::CmdImportSolution() {
         },
         [this] { RunPendingEvents(); },
         {}};
+}
+
+void MainWindow::CmdImportSolution() {
+    EnableForm({}, false);
+    LightingDataContext context = LightingContext();
     const LightingResult result =
         ImportLightingData(std::filesystem::path(settings_.saveFolder), context);
     // Only a solution actually read is announced: a cancelled dialog or question changed
@@ -51,17 +55,7 @@ void MainWindow::CmdImportSolution() {
 }
 
 bool MainWindow::RunSaveSolution() {
-    LightingDataContext context{
-        prompter_,
-        settings_,
-        solution_,
-        buffer_,
-        [this](int percent, std::string_view detail) {
-            ShowStatus(QString(), QString::fromUtf8(detail.data(), qsizetype(detail.size())),
-                       percent);
-        },
-        [this] { RunPendingEvents(); },
-        {}};
+    LightingDataContext context = LightingContext();
     const LightingResult result = SaveLightingData(context);
     switch (result.outcome) {
         case LightingResult::Outcome::Done:

@@ -15,27 +15,16 @@
 using hv::testing::FilesIn;
 using hv::testing::GradientPicture;
 using hv::testing::QuietSettings;
+using hv::testing::ReleaseOn;
+using hv::testing::StartedWindow;
 using hv::testing::TempFolder;
+using hv::testing::Trigger;
 using hv::testing::WindowFixture;
 
 namespace {
 
-std::unique_ptr<WindowFixture> StartedWindow() {
-    auto fixture = std::make_unique<WindowFixture>();
-    fixture->WriteSettings(QuietSettings());
-    fixture->window->Startup();
-    return fixture;
-}
-
 void Release(hv::MainWindow& window, int button, Qt::MouseButton mouseButton = Qt::LeftButton) {
-    emit window.Toolbar(hv::ToolbarKind::FileDisplay)
-        ->ButtonReleased(hv::ToolbarKind::FileDisplay, button, mouseButton);
-}
-
-void Trigger(hv::MainWindow& window, const char* item) {
-    QAction* action = window.Action(item);
-    QVERIFY(action != nullptr);
-    action->trigger();
+    ReleaseOn(window, hv::ToolbarKind::FileDisplay, button, mouseButton);
 }
 
 /// A lighting data file of `solution` with the colours of `image`.

@@ -9,28 +9,17 @@
 #include "window_test_support.h"
 
 using hv::testing::QuietSettings;
+using hv::testing::ReleaseOn;
+using hv::testing::StartedWindow;
+using hv::testing::Trigger;
 using hv::testing::WindowFixture;
 
 namespace {
 
 using Triple = std::array<double, 3>;
 
-std::unique_ptr<WindowFixture> StartedWindow() {
-    auto fixture = std::make_unique<WindowFixture>();
-    fixture->WriteSettings(QuietSettings());
-    fixture->window->Startup();
-    return fixture;
-}
-
-void Release(hv::MainWindow& window, int button, Qt::MouseButton mouseButton) {
-    hv::ToolbarWidget* toolbar = window.Toolbar(hv::ToolbarKind::FiltersEffects);
-    emit toolbar->ButtonReleased(hv::ToolbarKind::FiltersEffects, button, mouseButton);
-}
-
-void Trigger(hv::MainWindow& window, const QString& item) {
-    QAction* action = window.Action(item.toStdString());
-    QVERIFY(action != nullptr);
-    action->trigger();
+void Release(hv::MainWindow& window, int button, Qt::MouseButton mouseButton = Qt::LeftButton) {
+    ReleaseOn(window, hv::ToolbarKind::FiltersEffects, button, mouseButton);
 }
 
 /// The settings fields the Filters menu keeps, by name.

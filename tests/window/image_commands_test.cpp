@@ -12,20 +12,14 @@
 
 using hv::testing::GradientPicture;
 using hv::testing::QuietSettings;
+using hv::testing::ReleaseOn;
+using hv::testing::StartedWindow;
+using hv::testing::Trigger;
 using hv::testing::WindowFixture;
 
 namespace {
 
 /// A started main window with the placeholder as its wrapper image.
-std::unique_ptr<WindowFixture> StartedWindow(bool fullDome = true) {
-    auto fixture = std::make_unique<WindowFixture>();
-    hv::AppSettings settings = QuietSettings();
-    settings.completeSphere = fullDome;
-    fixture->WriteSettings(settings);
-    fixture->window->Startup();
-    return fixture;
-}
-
 /// Writes a picture file for the import dialog to return.
 std::filesystem::path WritePicture(const hv::testing::TempFolder& folder, const char* name,
                                    const QImage& picture) {

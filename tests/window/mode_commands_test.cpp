@@ -11,29 +11,12 @@
 
 using hv::testing::GradientPicture;
 using hv::testing::QuietSettings;
+using hv::testing::ReleaseOn;
+using hv::testing::StartedWindow;
+using hv::testing::Trigger;
 using hv::testing::WindowFixture;
 
 namespace {
-
-std::unique_ptr<WindowFixture> StartedWindow(bool fullDome = true) {
-    auto fixture = std::make_unique<WindowFixture>();
-    hv::AppSettings settings = QuietSettings();
-    settings.completeSphere = fullDome;
-    fixture->WriteSettings(settings);
-    fixture->window->Startup();
-    return fixture;
-}
-
-void Release(hv::MainWindow& window, hv::ToolbarKind kind, int button,
-             Qt::MouseButton mouseButton = Qt::LeftButton) {
-    emit window.Toolbar(kind)->ButtonReleased(kind, button, mouseButton);
-}
-
-void Trigger(hv::MainWindow& window, const QString& item) {
-    QAction* action = window.Action(item.toStdString());
-    QVERIFY(action != nullptr);
-    action->trigger();
-}
 
 /// A wrapper image whose colours change across it, so that a crop shows.
 void GradientImage(hv::MainWindow& window) {
@@ -118,7 +101,7 @@ void ModeCommandsTest::EnvironmentSwitch() {
     const QString notice = window.LastNotice();
     const bool switches = fullDome != (height == 300);
     if (item.isEmpty()) {
-        Release(window, hv::ToolbarKind::FileDisplay, button);
+        ReleaseOn(window, hv::ToolbarKind::FileDisplay, button);
     } else {
         Trigger(window, item);
     }
@@ -137,7 +120,7 @@ void ModeCommandsTest::CropSelection() {
     hv::MainWindow& window = *fixture->window;
     GradientImage(window);
     const std::vector<std::uint8_t> before = PixelsOf(window.Buffer());
-    Release(window, hv::ToolbarKind::FiltersEffects, 3);
+    ReleaseOn(window, hv::ToolbarKind::FiltersEffects, 3);
 
     hv::ImageBufferView* view = window.BufferView();
     QCOMPARE(window.CurrentTool(), std::string("CropSelect"));
@@ -174,7 +157,7 @@ void ModeCommandsTest::CropWithoutSelectionChangesNothing() {
     auto fixture = StartedWindow();
     hv::MainWindow& window = *fixture->window;
     const std::vector<std::uint8_t> before = PixelsOf(window.Buffer());
-    Release(window, hv::ToolbarKind::FiltersEffects, 3);
+    ReleaseOn(window, hv::ToolbarKind::FiltersEffects, 3);
     for (int press = 0; press < 2; ++press) {
         QTest::keyClick(&window, Qt::Key_Return);
         QCOMPARE(PixelsOf(window.Buffer()), before);

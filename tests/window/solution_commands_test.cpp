@@ -11,26 +11,15 @@
 
 using hv::testing::FilesIn;
 using hv::testing::QuietSettings;
+using hv::testing::ReleaseOn;
+using hv::testing::StartedWindow;
+using hv::testing::Trigger;
 using hv::testing::WindowFixture;
 
 namespace {
 
-std::unique_ptr<WindowFixture> StartedWindow() {
-    auto fixture = std::make_unique<WindowFixture>();
-    fixture->WriteSettings(QuietSettings());
-    fixture->window->Startup();
-    return fixture;
-}
-
 void Release(hv::MainWindow& window, int button, Qt::MouseButton mouseButton = Qt::LeftButton) {
-    hv::ToolbarWidget* toolbar = window.Toolbar(hv::ToolbarKind::Solution);
-    emit toolbar->ButtonReleased(hv::ToolbarKind::Solution, button, mouseButton);
-}
-
-void Trigger(hv::MainWindow& window, const char* item) {
-    QAction* action = window.Action(item);
-    QVERIFY(action != nullptr);
-    action->trigger();
+    ReleaseOn(window, hv::ToolbarKind::Solution, button, mouseButton);
 }
 
 std::vector<std::string> UndoFiles(const WindowFixture& fixture) {

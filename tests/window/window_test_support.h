@@ -13,6 +13,7 @@
 #include "settings/settings_file.h"
 #include "temp_folder.h"
 #include "window/main_window.h"
+#include "window/toolbar_widget.h"
 
 namespace hv::testing {
 
@@ -55,6 +56,29 @@ inline AppSettings QuietSettings() {
     AppSettings settings;
     settings.autoloadOption = 3;
     return settings;
+}
+
+/// A window started on QuietSettings, with a full or a half dome.
+inline std::unique_ptr<WindowFixture> StartedWindow(bool fullDome = true) {
+    auto fixture = std::make_unique<WindowFixture>();
+    AppSettings settings = QuietSettings();
+    settings.completeSphere = fullDome;
+    fixture->WriteSettings(settings);
+    fixture->window->Startup();
+    return fixture;
+}
+
+/// Runs the command of a menu item, as a click on it does.
+inline void Trigger(MainWindow& window, const QString& item) {
+    QAction* action = window.Action(item.toStdString());
+    QVERIFY2(action != nullptr, qPrintable(item));
+    action->trigger();
+}
+
+/// Reports a mouse button released over a toolbar button, as the toolbar does.
+inline void ReleaseOn(MainWindow& window, ToolbarKind kind, int button,
+                      Qt::MouseButton mouseButton = Qt::LeftButton) {
+    emit window.Toolbar(kind)->ButtonReleased(kind, button, mouseButton);
 }
 
 /// A picture whose colour changes across it, so that a resize shows.
