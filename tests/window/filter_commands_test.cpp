@@ -8,6 +8,7 @@
 #include "window/viewport_widget.h"
 #include "window_test_support.h"
 
+using hv::testing::CompareNumberRequest;
 using hv::testing::QuietSettings;
 using hv::testing::ReleaseOn;
 using hv::testing::StartedWindow;
@@ -145,15 +146,8 @@ void FilterCommandsTest::MenuDialogsAskAndKeepTheirValues() {
 
     QCOMPARE(fixture->prompter.numberDialogs().size(), std::size_t(1));
     const hv::NumberDialogRequest& request = fixture->prompter.numberDialogs().front();
-    QCOMPARE(QString::fromStdString(request.title), title);
-    QCOMPARE(QString::fromStdString(request.captions[0]), caption1);
-    QCOMPARE(QString::fromStdString(request.captions[1]), caption2);
-    QVERIFY(request.captions[2].empty() && request.captions[3].empty());
-    QCOMPARE(request.value1, value1);
-    QCOMPARE(request.value2, value2);
-    QCOMPARE(request.decimals[0], decimals);
+    CompareNumberRequest(request, title, caption1, caption2, value1, value2, decimals);
     QCOMPARE(QString::fromStdString(request.captionHelp[0]), help);
-    QVERIFY(request.dialogHelp.empty());
 
     QCOMPARE(QString::fromStdString(window.Buffer().UndoText()), undoText);
     QCOMPARE(window.Buffer().Undos(), 1);

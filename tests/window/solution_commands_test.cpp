@@ -9,6 +9,7 @@
 #include "window/window_geometry.h"
 #include "window_test_support.h"
 
+using hv::testing::CompareNumberRequest;
 using hv::testing::FilesIn;
 using hv::testing::QuietSettings;
 using hv::testing::ReleaseOn;
@@ -193,18 +194,11 @@ void SolutionCommandsTest::SettingsDialogsAskAndKeepTheirValues() {
 
     QCOMPARE(fixture->prompter.numberDialogs().size(), std::size_t(1));
     const hv::NumberDialogRequest& request = fixture->prompter.numberDialogs().front();
-    QCOMPARE(QString::fromStdString(request.title), title);
-    QCOMPARE(QString::fromStdString(request.captions[0]), caption1);
-    QCOMPARE(QString::fromStdString(request.captions[1]), caption2);
-    QVERIFY(request.captions[2].empty() && request.captions[3].empty());
-    QCOMPARE(request.value1, value1);
-    QCOMPARE(request.value2, value2);
-    QCOMPARE(request.decimals[0], decimals1);
+    CompareNumberRequest(request, title, caption1, caption2, value1, value2, decimals1);
     QCOMPARE(request.decimals[1], 0);
     for (const std::string& help : request.captionHelp) {
         QVERIFY(help.empty());
     }
-    QVERIFY(request.dialogHelp.empty());
 
     QCOMPARE(Field(window.Settings(), field1), kept1);
     if (!field2.isEmpty()) {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QTest>
 #include <QUrl>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -79,6 +80,22 @@ inline void Trigger(MainWindow& window, const QString& item) {
 inline void ReleaseOn(MainWindow& window, ToolbarKind kind, int button,
                       Qt::MouseButton mouseButton = Qt::LeftButton) {
     emit window.Toolbar(kind)->ButtonReleased(kind, button, mouseButton);
+}
+
+/// Checks what a command asked the settings dialog: its title, the two value captions (and no
+/// colour captions), both (start, minimum, maximum) triples and the first value's decimals.
+inline void CompareNumberRequest(const NumberDialogRequest& request, const QString& title,
+                                 const QString& caption1, const QString& caption2,
+                                 const std::array<double, 3>& value1,
+                                 const std::array<double, 3>& value2, int decimals1) {
+    QCOMPARE(QString::fromStdString(request.title), title);
+    QCOMPARE(QString::fromStdString(request.captions[0]), caption1);
+    QCOMPARE(QString::fromStdString(request.captions[1]), caption2);
+    QVERIFY(request.captions[2].empty() && request.captions[3].empty());
+    QCOMPARE(request.value1, value1);
+    QCOMPARE(request.value2, value2);
+    QCOMPARE(request.decimals[0], decimals1);
+    QVERIFY(request.dialogHelp.empty());
 }
 
 /// A picture whose colour changes across it, so that a resize shows.
