@@ -52,18 +52,23 @@ hv::Solution RandomSolution(int count) {
     return solution;
 }
 
-void BM_FullRedraw200Samples(benchmark::State& state) {
+// Full redraws of 200 samples over the environment with the given views.
+void TimeFullRedraws(benchmark::State& state, const hv::DisplayToggles& toggles,
+                     const hv::AppSettings& settings = {}) {
     EnsureGuiApplication();
     const hv::Solution solution = RandomSolution(200);
-    const hv::AppSettings settings;
-    hv::DisplayToggles toggles;
-    toggles.samples = true;
-    toggles.grid = true;
     hv::ViewportRenderer renderer;
     for (auto _ : state) {
         benchmark::DoNotOptimize(renderer.RedrawViewport(
             {Environment(), solution, settings, toggles, true}, hv::RedrawMode::Full()));
     }
+}
+
+void BM_FullRedraw200Samples(benchmark::State& state) {
+    hv::DisplayToggles toggles;
+    toggles.samples = true;
+    toggles.grid = true;
+    TimeFullRedraws(state, toggles);
 }
 BENCHMARK(BM_FullRedraw200Samples)->Unit(benchmark::kMillisecond);
 
@@ -103,33 +108,20 @@ void BM_UltrafastRedraw10000Samples(benchmark::State& state) {
 BENCHMARK(BM_UltrafastRedraw10000Samples)->Unit(benchmark::kMillisecond);
 
 void BM_FullRedrawHeatDiagramWithGrid(benchmark::State& state) {
-    EnsureGuiApplication();
-    const hv::Solution solution = RandomSolution(200);
-    const hv::AppSettings settings;
     hv::DisplayToggles toggles;
     toggles.heat = true;
     toggles.grid = true;
-    hv::ViewportRenderer renderer;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(renderer.RedrawViewport(
-            {Environment(), solution, settings, toggles, true}, hv::RedrawMode::Full()));
-    }
+    TimeFullRedraws(state, toggles);
 }
 BENCHMARK(BM_FullRedrawHeatDiagramWithGrid)->Unit(benchmark::kMillisecond);
 
 void BM_FullRedrawWithHistogram(benchmark::State& state) {
-    EnsureGuiApplication();
-    const hv::Solution solution = RandomSolution(200);
     hv::AppSettings settings;
     settings.histogramBarAlpha = static_cast<std::uint8_t>(state.range(0));
     hv::DisplayToggles toggles;
     toggles.samples = true;
     toggles.histogram = true;
-    hv::ViewportRenderer renderer;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(renderer.RedrawViewport(
-            {Environment(), solution, settings, toggles, true}, hv::RedrawMode::Full()));
-    }
+    TimeFullRedraws(state, toggles, settings);
 }
 BENCHMARK(BM_FullRedrawWithHistogram)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond);
 
