@@ -39,6 +39,19 @@ Solution Scattered(std::size_t count) {
     return solution;
 }
 
+// Paint splatter runs on one environment, labelled with the samples placed.
+void TimePaintSplatter(benchmark::State& state, int index, const ImageBuffer& image,
+                       const AppSettings& settings) {
+    RandomGenerator random(1);
+    std::size_t placed = 0;
+    for (auto _ : state) {
+        const SolutionResult result = PaintSplatter({}, settings, image, random, {});
+        placed = result.solution.size();
+        benchmark::DoNotOptimize(placed);
+    }
+    state.SetLabel(std::string(kEnvironments[index]) + ", " + std::to_string(placed) + " samples");
+}
+
 // Goal: under 20 ms for 200 samples (the default goal count) on a 600 x 300 image.
 void BM_PaintSplatter(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
@@ -48,14 +61,7 @@ void BM_PaintSplatter(benchmark::State& state) {
         return;
     }
     const AppSettings settings;
-    RandomGenerator random(1);
-    std::size_t placed = 0;
-    for (auto _ : state) {
-        const SolutionResult result = PaintSplatter({}, settings, image, random, {});
-        placed = result.solution.size();
-        benchmark::DoNotOptimize(placed);
-    }
-    state.SetLabel(std::string(kEnvironments[index]) + ", " + std::to_string(placed) + " samples");
+    TimePaintSplatter(state, index, image, settings);
 }
 BENCHMARK(BM_PaintSplatter)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
@@ -71,14 +77,7 @@ void BM_PaintSplatterGoal(benchmark::State& state) {
     AppSettings settings;
     settings.paintThreshold = static_cast<std::uint8_t>(state.range(1));
     settings.paintSpotSize = static_cast<std::int16_t>(state.range(2));
-    RandomGenerator random(1);
-    std::size_t placed = 0;
-    for (auto _ : state) {
-        const SolutionResult result = PaintSplatter({}, settings, image, random, {});
-        placed = result.solution.size();
-        benchmark::DoNotOptimize(placed);
-    }
-    state.SetLabel(std::string(kEnvironments[index]) + ", " + std::to_string(placed) + " samples");
+    TimePaintSplatter(state, index, image, settings);
 }
 BENCHMARK(BM_PaintSplatterGoal)
     ->ArgsProduct({{0, 1, 2, 3}, {10}, {10, 20}})

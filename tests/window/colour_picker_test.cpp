@@ -18,8 +18,11 @@
 #include "window/colour_picker.h"
 #include "window/colour_picker_pictures.h"
 #include "window/colour_picker_window.h"
+#include "window_test_support.h"
 
 Q_DECLARE_METATYPE(std::optional<std::int32_t>)
+
+using hv::testing::OnModalWindow;
 
 namespace {
 
@@ -62,15 +65,6 @@ void MoveWithButtons(QWidget* widget, QPoint position, Qt::MouseButtons buttons)
     QMouseEvent move(QEvent::MouseMove, QPointF(position), QPointF(widget->mapToGlobal(position)),
                      Qt::NoButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
-}
-
-/// Runs `action` on the modal window as soon as the event loop of its exec() runs.
-void OnModalWindow(std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, [action = std::move(action)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal != nullptr);
-        action(modal);
-    });
 }
 
 /// A chooser that picks the item with `text` from whatever menu it is given and records the

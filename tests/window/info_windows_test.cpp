@@ -14,18 +14,7 @@
 #include "window/window_texts.h"
 #include "window_test_support.h"
 
-namespace {
-
-/// Runs `action` on the modal window as soon as the event loop of its exec() runs.
-void OnModalWindow(std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, [action = std::move(action)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal != nullptr);
-        action(modal);
-    });
-}
-
-}  // namespace
+using hv::testing::OnModalWindow;
 
 class InfoWindowsTest : public QObject {
     Q_OBJECT

@@ -9,10 +9,12 @@
 #include "settings/number_setting.h"
 #include "window/info_box.h"
 #include "window/settings_dialog.h"
+#include "window_test_support.h"
 
 using hv::FilterDialog;
 using hv::NumberDialogAnswer;
 using hv::NumberDialogRequest;
+using hv::testing::OnModalWindow;
 
 Q_DECLARE_METATYPE(std::optional<NumberDialogAnswer>)
 
@@ -36,15 +38,6 @@ NumberDialogRequest TwoValues() {
     request.value1 = {50, 20, 200};
     request.value2 = {5, 1, 20};
     return request;
-}
-
-/// Runs `action` on the modal window as soon as the event loop of its exec() runs.
-void OnModalWindow(std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, [action = std::move(action)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal != nullptr);
-        action(modal);
-    });
 }
 
 /// A mouse event on a slider, sent straight to it (drawing-area x; the border is 2 pixels).

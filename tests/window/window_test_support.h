@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -96,6 +99,15 @@ inline void CompareNumberRequest(const NumberDialogRequest& request, const QStri
     QCOMPARE(request.value2, value2);
     QCOMPARE(request.decimals[0], decimals1);
     QVERIFY(request.dialogHelp.empty());
+}
+
+/// Runs `action` on the modal window as soon as the event loop of its exec() runs.
+inline void OnModalWindow(std::function<void(QWidget*)> action) {
+    QTimer::singleShot(0, [action = std::move(action)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal != nullptr);
+        action(modal);
+    });
 }
 
 /// A picture whose colour changes across it, so that a resize shows.
