@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "files/program_folder.h"
-#include "window/main_window.h"
-#include "window/qt_prompter.h"
-#include "window/viewport_widget.h"
+#include "window/main/main_window.h"
+#include "window/widgets/qt_prompter.h"
+#include "window/main/viewport_widget.h"
 
 namespace {
 

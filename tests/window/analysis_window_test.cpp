@@ -9,8 +9,8 @@
 #include "colour/analysis_colours.h"
 #include "core/solution_analysis.h"
 #include "display/render_primitives.h"
-#include "window/analysis_window.h"
-#include "window/picture_box.h"
+#include "window/analysis/analysis_window.h"
+#include "window/widgets/picture_box.h"
 #include "window_test_support.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "files/program_folder.h"
 #include "scripted_prompter.h"
 #include "temp_folder.h"
-#include "window/colour_picker.h"
-#include "window/colour_picker_pictures.h"
-#include "window/colour_picker_window.h"
+#include "window/colour_picker/colour_picker.h"
+#include "window/colour_picker/colour_picker_pictures.h"
+#include "window/colour_picker/colour_picker_window.h"
 #include "window_test_support.h"
 
 Q_DECLARE_METATYPE(std::optional<std::int32_t>)

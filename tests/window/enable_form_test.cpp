@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "window/enable_form.h"
+#include "window/main/enable_form.h"
 #include "window_test_support.h"
 
 namespace {

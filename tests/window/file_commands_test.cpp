@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "files/lighting_file.h"
-#include "window/toolbar_widget.h"
-#include "window/viewport_tools.h"
-#include "window/viewport_widget.h"
+#include "window/toolbars/toolbar_widget.h"
+#include "window/viewport_tools/viewport_tools.h"
+#include "window/main/viewport_widget.h"
 #include "window_test_support.h"
 
 using hv::testing::FilesIn;

@@ -4,8 +4,8 @@
 
 #include <QtTest>
 
-#include "window/toolbar_widget.h"
-#include "window/viewport_widget.h"
+#include "window/toolbars/toolbar_widget.h"
+#include "window/main/viewport_widget.h"
 #include "window_test_support.h"
 
 using hv::testing::CompareNumberRequest;

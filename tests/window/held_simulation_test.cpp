@@ -5,9 +5,9 @@
 #include <QtTest>
 #include <cmath>
 
-#include "window/held_simulation.h"
-#include "window/status_line.h"
-#include "window/toolbar_widget.h"
+#include "window/toolbars/held_simulation.h"
+#include "window/main/status_line.h"
+#include "window/toolbars/toolbar_widget.h"
 #include "window_test_support.h"
 
 using hv::HeldSimulation;

@@ -6,8 +6,8 @@
 #include <QMimeData>
 #include <QtTest>
 
-#include "window/image_transfer.h"
-#include "window/viewport_widget.h"
+#include "window/main/image_transfer.h"
+#include "window/main/viewport_widget.h"
 #include "window_test_support.h"
 
 using hv::testing::GradientPicture;

@@ -7,11 +7,11 @@
 #include <QScreen>
 #include <QtTest>
 
-#include "window/about_window.h"
-#include "window/credits_window.h"
-#include "window/info_box.h"
-#include "window/status_line.h"
-#include "window/window_texts.h"
+#include "window/info/about_window.h"
+#include "window/info/credits_window.h"
+#include "window/info/info_box.h"
+#include "window/main/status_line.h"
+#include "window/info/window_texts.h"
 #include "window_test_support.h"
 
 using hv::testing::OnModalWindow;

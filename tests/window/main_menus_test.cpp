@@ -3,7 +3,7 @@
 #include <QMenuBar>
 #include <QtTest>
 
-#include "window/main_menus.h"
+#include "window/main/main_menus.h"
 
 class MainMenusTest : public QObject {
     Q_OBJECT

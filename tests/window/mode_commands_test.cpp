@@ -3,10 +3,10 @@
 
 #include <QtTest>
 
-#include "window/image_buffer_view.h"
-#include "window/toolbar_widget.h"
-#include "window/viewport_widget.h"
-#include "window/window_geometry.h"
+#include "window/main/image_buffer_view.h"
+#include "window/toolbars/toolbar_widget.h"
+#include "window/main/viewport_widget.h"
+#include "window/widgets/window_geometry.h"
 #include "window_test_support.h"
 
 using hv::testing::GradientPicture;

@@ -8,9 +8,9 @@
 
 #include "display/render_primitives.h"
 #include "settings/settings_file.h"
-#include "window/preferences_dialog.h"
-#include "window/preferences_page_strip.h"
-#include "window/toolbar_widget.h"
+#include "window/preferences/preferences_dialog.h"
+#include "window/preferences/preferences_page_strip.h"
+#include "window/toolbars/toolbar_widget.h"
 #include "window_test_support.h"
 
 using hv::AppSettings;

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "files/image_files.h"
-#include "window/qt_prompter.h"
+#include "window/widgets/qt_prompter.h"
 
 class QtPrompterTest : public QObject {
     Q_OBJECT

@@ -7,8 +7,8 @@
 
 #include "display/render_primitives.h"
 #include "settings/number_setting.h"
-#include "window/info_box.h"
-#include "window/settings_dialog.h"
+#include "window/info/info_box.h"
+#include "window/settings_dialog/settings_dialog.h"
 #include "window_test_support.h"
 
 using hv::FilterDialog;

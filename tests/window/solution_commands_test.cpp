@@ -4,9 +4,9 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "window/toolbar_widget.h"
-#include "window/viewport_widget.h"
-#include "window/window_geometry.h"
+#include "window/toolbars/toolbar_widget.h"
+#include "window/main/viewport_widget.h"
+#include "window/widgets/window_geometry.h"
 #include "window_test_support.h"
 
 using hv::testing::CompareNumberRequest;

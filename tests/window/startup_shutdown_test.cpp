@@ -3,10 +3,10 @@
 #include <QtTest>
 
 #include "core/undo/undo_level_file.h"
-#include "window/about_window.h"
-#include "window/status_line.h"
-#include "window/toolbar_widget.h"
-#include "window/viewport_widget.h"
+#include "window/info/about_window.h"
+#include "window/main/status_line.h"
+#include "window/toolbars/toolbar_widget.h"
+#include "window/main/viewport_widget.h"
 #include "window_test_support.h"
 
 using hv::testing::FilesIn;

@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-#include "window/status_line.h"
+#include "window/main/status_line.h"
 
 using hv::kStatusInkColour;
 using hv::kStatusPanelColour;

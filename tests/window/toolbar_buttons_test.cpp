@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-#include "window/toolbar_buttons.h"
+#include "window/toolbars/toolbar_buttons.h"
 
 using hv::ToolbarButtons;
 using hv::ToolbarKind;

@@ -4,7 +4,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "window/toolbar_widget.h"
+#include "window/toolbars/toolbar_widget.h"
 #include "window_test_support.h"
 
 using hv::ToolbarKind;

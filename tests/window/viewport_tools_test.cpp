@@ -6,9 +6,9 @@
 #include <QMouseEvent>
 #include <QtTest>
 
-#include "window/viewport_tools.h"
-#include "window/viewport_widget.h"
-#include "window/window_geometry.h"
+#include "window/viewport_tools/viewport_tools.h"
+#include "window/main/viewport_widget.h"
+#include "window/widgets/window_geometry.h"
 #include "window_test_support.h"
 
 using hv::testing::QuietSettings;

@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-#include "window/window_geometry.h"
+#include "window/widgets/window_geometry.h"
 
 using hv::ComputeMainWindowGeometry;
 using hv::MainWindowGeometry;

@@ -16,8 +16,8 @@
 #include "settings/app_settings.h"
 #include "settings/settings_file.h"
 #include "temp_folder.h"
-#include "window/main_window.h"
-#include "window/toolbar_widget.h"
+#include "window/main/main_window.h"
+#include "window/toolbars/toolbar_widget.h"
 
 namespace hv::testing {
 

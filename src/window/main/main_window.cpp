@@ -1,0 +1,210 @@
+#include "window/main/main_window.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <cctype>
+
+#include "settings/settings_file.h"
+#include "window/info/about_window.h"
+#include "window/main/enable_form.h"
+#include "window/toolbars/held_simulation.h"
+#include "window/main/image_buffer_view.h"
+#include "window/main/image_transfer.h"
+#include "window/widgets/picture_box.h"
+#include "window/toolbars/toolbar_widget.h"
+#include "window/viewport_tools/viewport_tools.h"
+#include "window/main/viewport_widget.h"
+
+namespace hv {
+namespace {
+
+/// The flag's value before the call; 0 clears it, 1 sets it, anything else leaves it.
+bool QueryFlag(bool& flag, std::uint8_t newValue) {
+    const bool old = flag;
+    if (newValue == 0) {
+        flag = false;
+    } else if (newValue == 1) {
+        flag = true;
+    }
+    return old;
+}
+
+bool IsLetter(std::string_view text, char upper) {
+    return text.size() == 1 && std::toupper(static_cast<unsigned char>(text[0])) == upper;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(ProgramFolder folder, Prompter& prompter, MainWindowServices services)
+    : folder_(std::move(folder)),
+      prompter_(prompter),
+      services_(std::move(services)),
+      // One generator for the whole run, seeded from the clock before anything draws from it.
+      random_(RandomGenerator::FromClock()),
+      undoStore_(folder_.SolutionUndoFolder(), std::string(kProgramVersion), prompter_) {
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QStringLiteral("Halvane"));
+    // A fixed single border with a minimise button and no maximise button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
+    const QImage icon = Artwork("Halvane.png");
+    if (!icon.isNull()) {
+        setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    }
+    BuildControls();
+    ConnectMenuCommands();
+    ConnectToolbarCommands();
+    // Key preview: the window sees every key before the control that has the focus.
+    QCoreApplication::instance()->installEventFilter(this);
+
+    // The image buffer reports the progress of its long operations on the status line.
+    buffer_.SetProgressCallback([this](int percent, std::string_view description) {
+        ShowStatus(QString(), QString::fromUtf8(description.data(), qsizetype(description.size())),
+                   percent);
+    });
+}
+
+MainWindow::~MainWindow() {
+    QCoreApplication::instance()->removeEventFilter(this);
+    buffer_.SetProgressCallback({});
+}
+
+void MainWindow::BuildControls() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+
+    const auto makeToolbar = [this, client](ToolbarKind kind, const char* name,
+                                            const char* artwork) {
+        auto* toolbar = new ToolbarWidget(kind, client);
+        toolbar->setObjectName(QString::fromUtf8(name));
+        toolbar->SetPicture(Artwork(artwork));
+        connect(toolbar, &ToolbarWidget::FoldRequested, this, &MainWindow::ToggleFold);
+        return toolbar;
+    };
+    toolbarFileDisplay_ =
+        makeToolbar(ToolbarKind::FileDisplay, "toolbarFileDisplay", "ToolbarFileDisplay.png");
+    toolbarFiltersEffects_ = makeToolbar(ToolbarKind::FiltersEffects, "toolbarFiltersEffects",
+                                         "ToolbarFiltersEffects.png");
+    viewport_ = new ViewportWidget(client);
+    viewport_->setObjectName(QStringLiteral("Viewport"));
+    toolbarSolution_ = makeToolbar(ToolbarKind::Solution, "toolbarSolution", "ToolbarSolution.png");
+    statusbar_ = new PictureBox(client);
+    statusbar_->setObjectName(QStringLiteral("Statusbar"));
+    statusbar_->SetPicture(statusLine_.Picture());
+    // Left without a control name on purpose: form disabling must not reach the surface that
+    // crop selection and inspect mode work on.
+    bufferView_ = new ImageBufferView(client);
+    bufferView_->hide();
+    connect(bufferView_, &ImageBufferView::MouseWheelScrolled, this,
+            &MainWindow::BufferWheelScrolled);
+
+    menus_ = std::make_unique<MainMenus>(*menuBar());
+    viewportTools_ = new ViewportTools(*this, *viewport_);
+    heldSimulation_ = new HeldSimulation(*this, *toolbarSolution_);
+    ShowViewportPicture();
+}
+
+ToolbarWidget* MainWindow::Toolbar(ToolbarKind kind) const {
+    switch (kind) {
+        case ToolbarKind::FileDisplay:
+            return toolbarFileDisplay_;
+        case ToolbarKind::FiltersEffects:
+            return toolbarFiltersEffects_;
+        case ToolbarKind::Solution:
+            break;
+    }
+    return toolbarSolution_;
+}
+
+bool MainWindow::IsSolution(std::uint8_t bytNewValue) {
+    return QueryFlag(blnIsSolution_, bytNewValue);
+}
+
+bool MainWindow::IsSolutionSaved(std::uint8_t bytNewValue) {
+    return QueryFlag(blnIsSolutionSaved_, bytNewValue);
+}
+
+bool MainWindow::IsSelection(std::uint8_t bytNewValue) {
+    return QueryFlag(blnIsSelection_, bytNewValue);
+}
+
+std::optional<QPoint> MainWindow::GetSelCorner(std::string_view aOrB) const {
+    return IsLetter(aOrB, 'A') ? varSelCornerA_ : varSelCornerB_;
+}
+
+std::optional<QPoint> MainWindow::SelCorner(std::string_view strCharCorner,
+                                            std::optional<QPoint> newCoordinates) {
+    std::optional<QPoint>& corner = IsLetter(strCharCorner, 'B') ? varSelCornerB_ : varSelCornerA_;
+    const std::optional<QPoint> present = corner;
+    if (newCoordinates) {
+        corner = newCoordinates;
+    }
+    return present;
+}
+
+bool MainWindow::ShowStatus(const QString& strMessage, const QString& strDetail, int bytProgress) {
+    if (!strMessage.isEmpty()) {
+        lastNotice_ = strMessage;
+    }
+    statusLine_.ShowStatus(strMessage, strDetail, bytProgress);
+    statusbar_->SetPicture(statusLine_.Picture());
+    RunPendingEvents();
+    return true;
+}
+
+bool MainWindow::EnableForm(const QStringList& exceptions, bool blnEnabled) {
+    return hv::EnableForm(*this, exceptions, blnEnabled);
+}
+
+bool MainWindow::RedrawViewport(RedrawMode mode) {
+    if (mode.rebuild) {
+        // Commands that switch the buffer's progress reports off (crop, the environment switch,
+        // the character keys) rely on the full redraw that follows them to switch them on.
+        buffer_.SetFireProgressEvent(true);
+    }
+    if (bufferView_->isVisible()) {
+        // The buffer's own view shows the image as it is now.
+        bufferView_->SetPicture(ToQImage(buffer_));
+    }
+    const RedrawReport report = renderer_.RedrawViewport(
+        ViewportScene{buffer_, solution_.View(), settings_, toggles_, hideAnalysis_}, mode);
+    if (!report.drawn) {
+        return false;
+    }
+    ShowViewportPicture();
+    if (report.solutionInfo) {
+        ApplySolutionInfo(*report.solutionInfo);
+    }
+    if (report.refreshAnalysis) {
+        emit AnalysisRefreshRequested();
+    }
+    RunPendingEvents();
+    return true;
+}
+
+void MainWindow::ShowViewportPicture() {
+    viewport_->SetPicture(renderer_.Picture());
+}
+
+void MainWindow::ApplySolutionInfo(const SolutionInfo& info) {
+    if (QAction* item = Action("mnuSolutionInfo")) {
+        item->setText(QString::fromStdString(info.caption));
+        item->setVisible(info.visible);
+    }
+}
+
+void MainWindow::RunPendingEvents() {
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::StoreSolutionUndoLevel() {
+    currentUndoLevel_ = undoStore_.SaveUndoLevel(solution_.GetSolution(), currentUndoLevel_ + 1);
+}
+
+QImage MainWindow::Artwork(const char* fileName) const {
+    const std::filesystem::path file = folder_.AssetFolder() / "Artwork" / fileName;
+    return QImage(QFile::decodeName(QByteArray::fromStdString(file.native())));
+}
+
+}  // namespace hv

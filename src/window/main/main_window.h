@@ -1,0 +1,322 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/prompter.h"
+#include "base/random.h"
+#include "core/solution_holder.h"
+#include "core/undo/undo_store.h"
+#include "display/display_toggles.h"
+#include "display/viewport_renderer.h"
+#include "files/program_folder.h"
+#include "imaging/image_buffer.h"
+#include "settings/app_settings.h"
+#include "window/info/about_window.h"
+#include "window/main/main_menus.h"
+#include "window/main/manual.h"
+#include "window/main/status_line.h"
+#include "window/toolbars/toolbar_buttons.h"
+#include "window/widgets/window_geometry.h"
+
+namespace hv {
+
+class HeldSimulation;
+struct LightingDataContext;
+class ImageBufferView;
+class PictureBox;
+class ToolbarWidget;
+class ViewportTools;
+class ViewportWidget;
+
+/// What the main window asks of the desktop; tests replace it.
+struct MainWindowServices {
+    UrlOpener openUrl = DesktopUrlOpener();
+};
+
+/// The main window: the program itself. It owns the model state for the whole run: the wrapper
+/// image (`Buffer`), the lighting solution, the settings record, the solution undo store, the
+/// five display toggles, the current viewport tool, the solution undo counter, the analysis
+/// window's flag, the simulation stop request and the program's one random generator. Other
+/// windows and commands reach that state only through the members below.
+///
+/// Its controls, from the top: the File/Display toolbar, the Filters/Effects toolbar, the
+/// viewport, the Solution toolbar and the status line (LayoutMainWindow places them), under the
+/// menus of MainMenuTable. Everything runs on the user-interface thread; ShowStatus, the
+/// progress reports and RedrawViewport let pending window events run, so a handler can be
+/// entered again while another one works: long commands disable the controls (EnableForm).
+///
+/// The implementation is split by feature: main_window.cpp (state, redraw, status line, form
+/// enabling), main_window_layout.cpp, main_window_startup.cpp (start-up and shutdown),
+/// main_window_menus.cpp (wiring of the menu commands), main_window_image_commands.cpp,
+/// main_window_solution_commands.cpp (lighting data, solution undo, locks),
+/// main_window_solution_toolbar.cpp (samplers and reductions), main_window_filter_commands.cpp
+/// (the Filters menu and the Filters/Effects toolbar), main_window_toolbar_commands.cpp (the
+/// toolbars' releases, the File/Display toolbar), main_window_modes.cpp (environment switch,
+/// crop selection, inspect mode, the character keys), main_window_saved_images.cpp (palette and
+/// default image, intensity analysis) and main_window_help.cpp (manual, About, Credits).
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    /// Builds the window and its controls; nothing is loaded or shown until Startup. `prompter`
+    /// is borrowed and must outlive the window.
+    MainWindow(ProgramFolder folder, Prompter& prompter, MainWindowServices services = {});
+    ~MainWindow() override;
+
+    /// The start-up sequence: settings, layout, an empty undo store, the window shown, the
+    /// start-up image, undo level 0, every control enabled.
+    void Startup();
+    /// The shutdown sequence, run once (Quit and closing the window both end here): the
+    /// settings file, an empty undo store, the backup image, every other window closed.
+    void Shutdown();
+
+    // --- the solution and the display toggles ------------------------------------------------
+
+    /// A copy of the current solution (empty: none).
+    Solution GetSolution() const { return solution_.GetSolution(); }
+    /// Replaces the solution with a copy; false (and nothing changed) for more samples than a
+    /// solution holds.
+    bool SetSolution(Solution newSolution) { return solution_.SetSolution(std::move(newSolution)); }
+    /// A copy of the display toggles.
+    DisplayToggles GetDisplaySettings() const { return toggles_; }
+    void SetDisplaySettings(const DisplayToggles& toggles) { toggles_ = toggles; }
+
+    /// Each returns its flag as it was; then 0 clears it, 1 sets it, anything else (2) leaves it.
+    bool IsSolution(std::uint8_t bytNewValue);
+    bool IsSolutionSaved(std::uint8_t bytNewValue);
+    bool IsSelection(std::uint8_t bytNewValue);
+
+    /// The corners of the selection window in viewport pixels; nothing when cleared.
+    std::optional<QPoint> GetSelCorner(std::string_view aOrB) const;
+    /// Returns the present point of corner "B" (any case; any other text means "A") and then,
+    /// when `newCoordinates` holds a point, moves the corner there.
+    std::optional<QPoint> SelCorner(std::string_view strCharCorner,
+                                    std::optional<QPoint> newCoordinates);
+    /// Clears both corners of the selection window.
+    void ClearSelCorners() {
+        varSelCornerA_.reset();
+        varSelCornerB_.reset();
+    }
+
+    const std::string& CurrentTool() const { return currentTool_; }
+    void SetCurrentTool(std::string tool) { currentTool_ = std::move(tool); }
+    long CurrentUndoLevel() const { return currentUndoLevel_; }
+    void SetCurrentUndoLevel(long level) { currentUndoLevel_ = level; }
+    bool HideAnalysis() const { return hideAnalysis_; }
+    void SetHideAnalysis(bool hide) { hideAnalysis_ = hide; }
+    bool StopSimulation() const { return blnStopSimulation_; }
+    void SetStopSimulation(bool stop) { blnStopSimulation_ = stop; }
+
+    // --- the model the window owns -----------------------------------------------------------
+
+    ImageBuffer& Buffer() { return buffer_; }
+    const ImageBuffer& Buffer() const { return buffer_; }
+    AppSettings& Settings() { return settings_; }
+    const AppSettings& Settings() const { return settings_; }
+    UndoStore& SolutionUndo() { return undoStore_; }
+    RandomGenerator& Random() { return random_; }
+    Prompter& UserPrompter() { return prompter_; }
+    const ProgramFolder& Folder() const { return folder_; }
+
+    // --- services for the commands -----------------------------------------------------------
+
+    /// Writes to the status line (see StatusLine::ShowStatus), shows it and lets pending window
+    /// events run. A notice is ShowStatus(text, "", 1); a progress step ShowStatus("", step,
+    /// percent). Always true.
+    bool ShowStatus(const QString& strMessage, const QString& strDetail, int bytProgress);
+    /// Enables or disables every control of this window but the ones named in `exceptions`
+    /// (see hv::EnableForm).
+    bool EnableForm(const QStringList& exceptions, bool blnEnabled);
+    /// The one redraw of the viewport (see ViewportRenderer::RedrawViewport): shows the new
+    /// picture, keeps the solution-info item up to date, asks an open analysis window to reload
+    /// and lets pending window events run. False when there is no wrapper image.
+    bool RedrawViewport(RedrawMode mode);
+    /// Places the toolbars, the viewport and the status line from the settings (dome size and
+    /// toolbar heights) and sizes the window to them.
+    void LayoutMainWindow();
+    /// Takes the clipboard's picture as the new wrapper image: one image undo level "Paste
+    /// image", stretched to the dome, redrawn and written to the backup file. False, with
+    /// nothing changed, when the clipboard holds no picture or it cannot be fitted.
+    bool PasteImage();
+    /// Lets pending window events run once (painting among them).
+    void RunPendingEvents();
+    /// Stores the current solution as the next solution undo level and makes it the current
+    /// level (CurrentUndoLevel = SaveUndoLevel(solution, CurrentUndoLevel + 1)).
+    void StoreSolutionUndoLevel();
+
+    /// The action of a menu item or a menu by control name; nullptr for an unknown name.
+    QAction* Action(std::string_view name) const { return menus_->Action(name); }
+    const MainWindowGeometry& Geometry() const { return geometry_; }
+    const StatusLine& StatusLinePicture() const { return statusLine_; }
+    ViewportRenderer& Renderer() { return renderer_; }
+    ToolbarWidget* Toolbar(ToolbarKind kind) const;
+    ViewportWidget* Viewport() const { return viewport_; }
+    /// The viewport tools (the mouse on the viewport, the tool cursors).
+    ViewportTools& Tools() const { return *viewportTools_; }
+    /// The About window while it is open.
+    AboutWindow* About() const { return about_; }
+    /// The image buffer's own view, laid over the viewport during crop selection and inspect
+    /// mode and hidden otherwise.
+    ImageBufferView* BufferView() const { return bufferView_; }
+    /// The last text written to the status line's message zone (the pictures hold no text).
+    const QString& LastNotice() const { return lastNotice_; }
+    /// Whether the window's key handler sees the keys (off while it handles one).
+    bool KeyPreview() const { return keyPreview_; }
+
+  signals:
+    /// A redraw found the analysis window open with automatic updates on: it is to reload.
+    void AnalysisRefreshRequested();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    /// Key preview: every character key pressed anywhere in this window reaches
+    /// HandleCharacterKey before the focused control sees it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // main_window.cpp
+    void BuildControls();
+    void ShowViewportPicture();
+    void ApplySolutionInfo(const SolutionInfo& info);
+
+    // main_window_layout.cpp
+    void ToggleFold(ToolbarKind kind);
+
+    // main_window_startup.cpp
+    void LoadStartupPicture();
+    void DrawCapturedPlaceholder(bool decorate);
+    void CloseOtherWindows();
+
+    // main_window_menus.cpp
+    void ConnectMenuCommands();
+
+    // main_window_image_commands.cpp
+    bool RunImportImage();
+    void CmdImportImage();
+    void CmdExportImage();
+    void CmdCopyImage();
+    void CmdPasteImage();
+    void CmdUndoImage();
+    void CmdRedoImage();
+    void CmdToggleGrid();
+    void CmdToggleIntensity();
+    void CmdToggleSolution();
+
+    // main_window_solution_commands.cpp
+    /// What the lighting data reader and writer work on: this window's solution, image,
+    /// settings and prompter, with progress on the status line.
+    LightingDataContext LightingContext();
+    void CmdImportSolution();
+    void CmdSaveSolution();
+    /// Save solution with its notices; true when the file was written.
+    bool RunSaveSolution();
+    void CmdUndoSolution();
+    void CmdRedoSolution();
+    void StepSolutionUndo(long step, const char* noMoreNotice);
+    void CmdUnlockAll();
+    void CmdLockAll();
+    void CmdInvertLocked();
+    void ChangeLocks(int mode);
+    void CmdDeleteUnlocked();
+    void CmdAnalyzeSolution();
+    void CmdSolutionInfo();
+    void CmdPreferences();
+    /// Display toggle 2 on and 3 off, without a redraw.
+    void SolutionViewOn();
+    /// Moves every sample into the wrapper image (nothing without a solution or an image).
+    void ClampHeldSolution();
+
+    // main_window_solution_toolbar.cpp
+    void SolutionToolbarReleased(int button, Qt::MouseButton mouseButton);
+    void RunSolutionOperation(int button, bool askSettings);
+    bool AskSolutionSettings(int button);
+    void SwitchSolutionTool(const char* tool, Qt::MouseButton mouseButton, const char* notice);
+
+    // main_window_filter_commands.cpp
+    void ConnectFilterCommands();
+    void RunFilterWithDialog(int row);
+    void CmdEqualizeHistogram();
+    void CmdNegative();
+    void CmdColorize();
+    void CmdDuotone();
+    void CmdGeometricCorrection();
+    void FiltersToolbarReleased(int button, Qt::MouseButton mouseButton);
+    /// Shows a filter's notice and redraws in full.
+    void FinishFilter(const std::string& notice);
+
+    // main_window_toolbar_commands.cpp
+    void ConnectToolbarCommands();
+    void ToolbarButtonReleased(ToolbarKind kind, int button, Qt::MouseButton mouseButton);
+    void FileDisplayToolbarReleased(int button, Qt::MouseButton mouseButton);
+
+    // main_window_modes.cpp
+    void CmdFullDomeEnvironment();
+    void CmdHalfDomeEnvironment();
+    void SwitchEnvironment(bool completeSphere, std::string_view undoText);
+    void EnterCropSelection();
+    void FinishCropSelection();
+    void CmdInspectMode();
+    void BufferWheelScrolled(int scrollValue);
+    void HandleCharacterKey(int code);
+    /// Lays the image buffer's view over the viewport with the current image.
+    void ShowBufferView();
+
+    // main_window_saved_images.cpp
+    void CmdCreatePalette();
+    void CmdCreateDefaultWrapper();
+    void SaveImageAsKind(bool palette);
+    void CmdIntensityAnalysis();
+
+    // main_window_help.cpp
+    void CmdContextHelp();
+    void CmdAbout();
+    void CmdCredits();
+    QImage Artwork(const char* fileName) const;
+
+    ProgramFolder folder_;
+    Prompter& prompter_;
+    MainWindowServices services_;
+
+    RandomGenerator random_;
+    AppSettings settings_;
+    ImageBuffer buffer_;
+    SolutionHolder solution_;
+    UndoStore undoStore_;
+    DisplayToggles toggles_;
+    std::string currentTool_ = "Nothing";
+    long currentUndoLevel_ = 0;
+    // True from the start: the analysis window is closed until it opens itself.
+    bool hideAnalysis_ = true;
+    bool blnStopSimulation_ = false;
+    bool blnIsSolution_ = false;
+    bool blnIsSolutionSaved_ = false;
+    bool blnIsSelection_ = false;
+    std::optional<QPoint> varSelCornerA_;
+    std::optional<QPoint> varSelCornerB_;
+    bool shutDown_ = false;
+
+    StatusLine statusLine_;
+    ViewportRenderer renderer_;
+    MainWindowGeometry geometry_;
+    std::unique_ptr<MainMenus> menus_;
+    ToolbarWidget* toolbarFileDisplay_ = nullptr;
+    ToolbarWidget* toolbarFiltersEffects_ = nullptr;
+    ViewportWidget* viewport_ = nullptr;
+    ToolbarWidget* toolbarSolution_ = nullptr;
+    PictureBox* statusbar_ = nullptr;
+    ImageBufferView* bufferView_ = nullptr;
+    bool inspecting_ = false;
+    bool keyPreview_ = true;
+    QString lastNotice_;
+    ViewportTools* viewportTools_ = nullptr;
+    HeldSimulation* heldSimulation_ = nullptr;
+    QPointer<AboutWindow> about_;
+};
+
+}  // namespace hv

@@ -1,0 +1,127 @@
+// Start-up and shutdown of the main window.
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QLocale>
+#include <QPointer>
+#include <QScreen>
+#include <algorithm>
+#include <vector>
+
+#include "files/image_files.h"
+#include "settings/settings_file.h"
+#include "window/main/main_window.h"
+#include "window/main/viewport_widget.h"
+
+namespace hv {
+namespace {
+
+QString StartupNotice() {
+    const QLocale locale = QLocale::system();
+    const QDateTime now = QDateTime::currentDateTime();
+    return QStringLiteral("Halvane started on ") +
+           locale.toString(now.time(), QLocale::ShortFormat) + QStringLiteral("  ") +
+           locale.toString(now.date(), QLocale::ShortFormat);
+}
+
+void CentreOnScreen(QWidget& window) {
+    if (const QScreen* screen = window.screen()) {
+        QRect frame = window.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window.move(frame.topLeft());
+    }
+}
+
+}  // namespace
+
+void MainWindow::Startup() {
+    // The random generator was seeded from the clock when the window was made.
+    statusLine_.SetBackgroundColour(kStatusPanelColour);
+    ShowStatus(StartupNotice(), QStringLiteral("startup"), 100);
+
+    const std::filesystem::path programFolder = folder_.DataFolder();
+    SetProgramInfo(settings_, programFolder);
+    LoadSettings(settings_, folder_.SettingsFile(), prompter_);
+    // Whatever the file held, version and folder are the running program's.
+    SetProgramInfo(settings_, programFolder);
+
+    LayoutMainWindow();
+    EnableForm({}, false);
+    undoStore_.ClearUndoStore();
+    currentTool_ = "Nothing";
+
+    CentreOnScreen(*this);
+    show();
+    RunPendingEvents();
+
+    setWindowTitle(QStringLiteral("Halvane ") + QString::fromStdString(settings_.version));
+    LoadStartupPicture();
+    buffer_.SetUndoLevels(settings_.undoLevels);
+
+    currentUndoLevel_ = 0;
+    currentUndoLevel_ = undoStore_.SaveUndoLevel(solution_.GetSolution(), currentUndoLevel_);
+
+    blnIsSolution_ = true;
+    blnIsSolutionSaved_ = false;
+    blnIsSelection_ = false;
+    hideAnalysis_ = true;
+    toggles_ = DisplayToggles{};
+    varSelCornerA_.reset();
+    varSelCornerB_.reset();
+    EnableForm({}, true);
+}
+
+void MainWindow::LoadStartupPicture() {
+    StartupImageSteps steps;
+    steps.pasteImage = [this] { return PasteImage(); };
+    steps.drawPlaceholder = [this](bool decorate) { DrawCapturedPlaceholder(decorate); };
+    steps.importImage = [this] { return RunImportImage(); };
+    LoadStartupImage(buffer_, settings_, folder_, steps, prompter_);
+    // Also after a failure: the viewport shows whatever the buffer holds.
+    RedrawViewport(RedrawMode::Full());
+}
+
+void MainWindow::DrawCapturedPlaceholder(bool decorate) {
+    renderer_.DrawPlaceholder(decorate, settings_);
+    ShowViewportPicture();
+    RunPendingEvents();
+    renderer_.CaptureViewport(buffer_);
+}
+
+void MainWindow::Shutdown() {
+    if (shutDown_) {
+        return;
+    }
+    shutDown_ = true;
+    if (const Status saved = SaveSettings(settings_, folder_.SettingsFile()); !saved) {
+        // Not silently: the changes of this run would be lost without a word.
+        prompter_.Tell("The settings could not be saved.\r\n" + saved.message(), "Halvane",
+                       PromptIcon::Warning);
+    }
+    undoStore_.ClearUndoStore();
+    // An empty buffer writes nothing; the backup of the last run then stays as it was.
+    (void)BackupImage(buffer_, folder_);
+    CloseOtherWindows();
+}
+
+void MainWindow::CloseOtherWindows() {
+    // Last opened first. Closing one window may close or delete another, so each is watched.
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        windows.emplace_back(window);
+    }
+    std::reverse(windows.begin(), windows.end());
+    for (const QPointer<QWidget>& window : windows) {
+        if (window != nullptr && window != this && window->isVisible()) {
+            window->close();
+        }
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    Shutdown();
+    event->accept();
+}
+
+}  // namespace hv

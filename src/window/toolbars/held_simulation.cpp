@@ -1,0 +1,86 @@
+#include "window/toolbars/held_simulation.h"
+
+#include "display/display_toggles.h"
+#include "window/main/main_window.h"
+#include "window/toolbars/toolbar_widget.h"
+
+namespace hv {
+
+HeldSimulation::HeldSimulation(MainWindow& window, ToolbarWidget& solutionToolbar)
+    : QObject(&window), window_(window), toolbar_(solutionToolbar) {
+    connect(&toolbar_, &ToolbarWidget::ButtonPressed, this, &HeldSimulation::OnButtonPressed);
+    // Any release on the toolbar ends a running press; the flag is read between passes.
+    connect(&toolbar_, &ToolbarWidget::SimulationStopRequested, this,
+            [this] { window_.SetStopSimulation(true); });
+}
+
+std::optional<SimulationKind> HeldSimulation::KindOfButton(int button) {
+    switch (button) {
+        case 7:
+            return SimulationKind::Disperse;
+        case 8:
+            return SimulationKind::Converge;
+        case 9:
+            return SimulationKind::AddNoise;
+        case 10:
+            return SimulationKind::BrightnessAttraction;
+        default:
+            return std::nullopt;
+    }
+}
+
+void HeldSimulation::OnButtonPressed(ToolbarKind kind, int button,
+                                     Qt::MouseButton /*mouseButton*/) {
+    if (kind != ToolbarKind::Solution) {
+        return;
+    }
+    if (const std::optional<SimulationKind> simulation = KindOfButton(button)) {
+        Run(*simulation);
+    }
+}
+
+int HeldSimulation::Run(SimulationKind kind) {
+    // A second mouse button pressed while the first is held would otherwise start a run nested
+    // inside this one: both would end on the first release, each with its own undo level.
+    if (running_ || window_.GetSolution().empty()) {
+        return 0;
+    }
+    running_ = true;
+
+    DisplayToggles toggles = window_.GetDisplaySettings();
+    toggles.samples = true;
+    toggles.heat = false;
+    window_.SetDisplaySettings(toggles);
+    window_.SetStopSimulation(false);
+
+    SimulationRun run(kind);
+    window_.ShowStatus(QString::fromUtf8(run.StartingText()), QString(), 1);
+    SolutionHolder working;
+    do {
+        // From the window's solution as it is now: commands that ran during the last redraw
+        // (the release's fitting into the image among them) may have changed it.
+        working.SetSolution(window_.GetSolution());
+        if (!run.Step(working,
+                      {window_.Buffer(), window_.Settings().completeSphere, window_.Random()})) {
+            break;  // the solution went away meanwhile
+        }
+        window_.SetSolution(working.GetSolution());
+        // The redraw is where the release gets through; without a picture to draw, the events
+        // still have to run or the loop would never see the stop request.
+        if (!window_.RedrawViewport(RedrawMode::Dynamic(window_.Settings()))) {
+            window_.RunPendingEvents();
+        }
+        emit PassFinished(run.Passes());
+    } while (!window_.StopSimulation());
+
+    window_.RedrawViewport(RedrawMode::Full());
+    window_.ShowStatus(QString::fromUtf8(run.ClosingText()), QString(), 1);
+    // One level for the whole press; a command that took the solution away stored its own.
+    if (!window_.GetSolution().empty()) {
+        window_.StoreSolutionUndoLevel();
+    }
+    running_ = false;
+    return run.Passes();
+}
+
+}  // namespace hv

@@ -1,0 +1,271 @@
+#include "window/viewport_tools/viewport_tools.h"
+
+#include <QAction>
+#include <QMenu>
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+#include <utility>
+
+#include "base/rounding.h"
+#include "core/editing/pinch_bulge_brush.h"
+#include "core/editing/sample_edits.h"
+#include "core/solution_holder.h"
+#include "display/display_toggles.h"
+#include "window/main/main_window.h"
+#include "window/viewport_tools/viewport_cursor.h"
+#include "window/main/viewport_widget.h"
+
+namespace hv {
+namespace {
+
+const QString kTagIdle = QStringLiteral("Nothing");
+const QString kTagBusy = QStringLiteral("NoGo");
+
+/// Tool names compared without regard to letter case.
+bool ToolIs(std::string_view tool, std::string_view name) {
+    return std::ranges::equal(tool, name, [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+bool IsKnownTool(std::string_view tool) {
+    return ToolIs(tool, "Nothing") || ToolIs(tool, "AddDelete") || ToolIs(tool, "PinchBulge") ||
+           ToolIs(tool, "CropSelect");
+}
+
+/// Shift, Ctrl or Alt: each turns a click into a lock or a selection window.
+bool ModifierHeld(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
+}
+
+PixelPosition ToPixel(QPoint point) {
+    return {static_cast<double>(point.x()), static_cast<double>(point.y())};
+}
+
+}  // namespace
+
+ViewportTools::ViewportTools(MainWindow& window, ViewportWidget& viewport)
+    : QObject(&window),
+      window_(window),
+      viewport_(viewport),
+      marks_(window.Renderer(), viewport),
+      popup_([](QMenu& menu, QPoint globalPosition) { menu.popup(globalPosition); }) {
+    connect(&viewport_, &ViewportWidget::MousePressed, this, &ViewportTools::MousePressed);
+    connect(&viewport_, &ViewportWidget::MouseMoved, this, &ViewportTools::MouseMoved);
+    connect(&viewport_, &ViewportWidget::MouseReleased, this, &ViewportTools::MouseReleased);
+}
+
+bool ViewportTools::AssignToolCursor(const std::string& strTool) {
+    if (ToolIs(strTool, "Nothing")) {
+        viewport_.setCursor(Qt::ArrowCursor);
+    } else if (ToolIs(strTool, "AddDelete") || ToolIs(strTool, "PinchBulge")) {
+        const char* file = ToolIs(strTool, "AddDelete") ? "AddDelete.cur" : "PinchBulge.cur";
+        // Without its cursor file the tool still works: the viewport keeps the cursor it has.
+        if (const std::optional<QCursor> cursor =
+                LoadCursorFile(window_.Folder().CursorsFolder() / file)) {
+            viewport_.setCursor(*cursor);
+        }
+    } else {
+        window_.UserPrompter().Tell(
+            "Erroneous tool.cursor::assignment\r\ntool::code [" + strTool + "]",
+            "Internal variable error", PromptIcon::None);
+    }
+    return true;
+}
+
+void ViewportTools::MousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                 QPoint at) {
+    if (ModifierHeld(modifiers)) {
+        ModifierPress(at);
+        return;
+    }
+    if (button == Qt::RightButton && !window_.GetDisplaySettings().samples) {
+        PopupFiltersMenu(at);
+        return;
+    }
+    const std::string tool = window_.CurrentTool();
+    if (ToolIs(tool, "Nothing") || ToolIs(tool, "CropSelect")) {
+        return;
+    }
+    if (ToolIs(tool, "AddDelete")) {
+        AddDeletePress(button, at);
+    } else if (ToolIs(tool, "PinchBulge")) {
+        if (button == Qt::LeftButton || button == Qt::RightButton) {
+            PinchBulgeStep(button, at);
+        }
+    } else {
+        window_.UserPrompter().Tell("Viewport_MouseDown::Illegal_tool [" + tool + "]", "Error",
+                                    PromptIcon::None);
+    }
+}
+
+void ViewportTools::MouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                               QPoint at) {
+    const bool noButton = buttons == Qt::NoButton;
+    const bool leftAlone = buttons == Qt::LeftButton;
+    const bool rightAlone = buttons == Qt::RightButton;
+    // A brush step lets pending events run while it redraws; the moves that arrive meanwhile
+    // would start a step inside the step.
+    if (!(noButton || leftAlone || rightAlone) || viewport_.Tag() == kTagBusy) {
+        return;
+    }
+    if (ModifierHeld(modifiers)) {
+        if (const std::optional<QPoint> cornerA = window_.GetSelCorner("A")) {
+            window_.SelCorner("B", at);
+            marks_.ShowSelection(*cornerA, at);
+            return;
+        }
+    }
+    const DisplayToggles toggles = window_.GetDisplaySettings();
+    const std::string tool = window_.CurrentTool();
+    if (noButton && tool == "AddDelete" && toggles.samples && !toggles.heat) {
+        HoverHighlight(at);
+        return;
+    }
+    if (ToolIs(tool, "PinchBulge")) {
+        if (!noButton) {
+            PinchBulgeStep(rightAlone ? Qt::RightButton : Qt::LeftButton, at);
+            viewport_.SetTag(kTagIdle);
+        }
+    } else if (!IsKnownTool(tool)) {
+        window_.UserPrompter().Tell("Viewport_MouseDown::Illegal_tool [" + tool + "]", "Error",
+                                    PromptIcon::None);
+    }
+}
+
+void ViewportTools::MouseReleased(Qt::MouseButton /*button*/, Qt::KeyboardModifiers modifiers,
+                                  QPoint at) {
+    viewport_.SetTag(kTagIdle);
+    const bool strokeEnded = std::exchange(strokeRunning_, false);
+    if (ModifierHeld(modifiers) && window_.GetSelCorner("A") && window_.GetSelCorner("B")) {
+        if (strokeEnded) {
+            StoreUndoLevel();
+        }
+        ApplySelectionWindow(at);
+        return;
+    }
+    const std::string tool = window_.CurrentTool();
+    if (strokeEnded) {
+        // One level for the whole stroke, however many steps it took.
+        StoreUndoLevel();
+    } else if (!IsKnownTool(tool)) {
+        window_.UserPrompter().Tell("Error in tool assignment [" + tool + "]", "Error::Tool",
+                                    PromptIcon::None);
+    }
+    // Also brings the samples back in their full drawing after a stroke drawn in a quick form.
+    OverlayRedraw();
+}
+
+std::optional<std::size_t> ViewportTools::Pick(QPoint at) const {
+    return NearestUnlockedSample(window_.GetSolution(), at.x(), at.y(),
+                                 window_.Settings().snapRadius);
+}
+
+void ViewportTools::ModifierPress(QPoint at) {
+    const std::optional<std::size_t> picked = Pick(at);
+    if (!picked) {
+        window_.ClearSelCorners();
+        window_.SelCorner("A", at);
+        return;
+    }
+    Solution solution = window_.GetSolution();
+    Sample& sample = solution[*picked];
+    sample.unlocked = !sample.unlocked;
+    window_.SetSolution(std::move(solution));
+    OverlayRedraw();
+    window_.ClearSelCorners();
+    if (window_.Settings().selectionUndo) {
+        StoreUndoLevel();
+    }
+}
+
+void ViewportTools::AddDeletePress(Qt::MouseButton button, QPoint at) {
+    if (button == Qt::LeftButton) {
+        SolutionHolder holder;
+        holder.SetSolution(window_.GetSolution());
+        const Status added =
+            AddSample(holder, at.x(), at.y(), window_.Buffer().Width(), window_.Buffer().Height());
+        if (!added) {
+            window_.ShowStatus(QString::fromStdString(added.message()), QString(), 1);
+            return;
+        }
+        window_.SetSolution(holder.GetSolution());
+    } else if (button == Qt::RightButton) {
+        const Solution solution = window_.GetSolution();
+        if (solution.empty()) {
+            return;
+        }
+        const std::optional<std::size_t> picked = Pick(at);
+        if (!picked) {
+            return;
+        }
+        window_.SetSolution(RemoveSample(solution, *picked));
+    } else {
+        return;
+    }
+    StoreUndoLevel();
+    OverlayRedraw();
+}
+
+void ViewportTools::PinchBulgeStep(Qt::MouseButton button, QPoint at) {
+    const Solution solution = window_.GetSolution();
+    if (solution.empty()) {
+        return;
+    }
+    viewport_.SetTag(kTagBusy);
+    const AppSettings& settings = window_.Settings();
+    const BrushSettings brush =
+        button == Qt::RightButton ? PinchBrush(settings) : BulgeBrush(settings);
+    window_.SetSolution(PinchBulgeBrush(solution, at.x(), at.y(), brush, settings.completeSphere));
+    // Set before the redraw: the release may arrive while the redraw lets events run.
+    strokeRunning_ = true;
+    window_.RedrawViewport(RedrawMode::Dynamic(settings));
+    viewport_.SetTag(kTagIdle);
+}
+
+void ViewportTools::HoverHighlight(QPoint at) {
+    marks_.RemoveHighlight();
+    const std::optional<std::size_t> picked = Pick(at);
+    if (!picked) {
+        viewport_.SetTag(kTagIdle);
+        return;
+    }
+    const Sample sample = window_.GetSolution()[*picked];
+    viewport_.SetTag(QString::number(*picked));
+    const QPoint centre(static_cast<int>(RoundHalfEven(sample.x)),
+                        static_cast<int>(RoundHalfEven(sample.y)));
+    marks_.ShowHighlight(centre, window_.Settings().snapRadius);
+}
+
+void ViewportTools::ApplySelectionWindow(QPoint at) {
+    OverlayRedraw();
+    window_.SelCorner("B", at);
+    const QPoint cornerA = *window_.GetSelCorner("A");
+    window_.SetSolution(
+        SetFlagInRectangle(window_.GetSolution(), ToPixel(cornerA), ToPixel(at), true));
+    OverlayRedraw();
+    window_.ClearSelCorners();
+    if (window_.Settings().selectionUndo) {
+        StoreUndoLevel();
+    }
+}
+
+void ViewportTools::PopupFiltersMenu(QPoint at) {
+    QAction* filters = window_.Action("mnuFilters");
+    if (filters == nullptr || filters->menu() == nullptr || !popup_) {
+        return;
+    }
+    popup_(*filters->menu(), viewport_.GlobalPosition(at));
+}
+
+void ViewportTools::StoreUndoLevel() {
+    window_.StoreSolutionUndoLevel();
+}
+
+void ViewportTools::OverlayRedraw() {
+    window_.RedrawViewport(RedrawMode::Overlay());
+}
+
+}  // namespace hv
