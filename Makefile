@@ -1,43 +1,19 @@
-# Halvane: the two commands a fresh machine needs.
+# Conveniences for machines that have make: each target calls ./halvane.sh, which does the work
+# (and works on a bare Debian 12 without make). See the README for the two set-up commands.
 #   make run    installs what is missing, builds, and starts the program
 #   make test   installs what is missing, builds, and runs every test
 # Options: BUILD_TYPE=Release|Debug (default Release), SANITIZE=1 (AddressSanitizer and
-# UndefinedBehaviorSanitizer build, in its own folder).
+# UndefinedBehaviorSanitizer build, in its own folder), JOBS=N, BUILD_DIR=DIR.
 
 BUILD_TYPE ?= Release
 SANITIZE ?= 0
-JOBS ?= $(shell nproc)
+options = BUILD_TYPE=$(BUILD_TYPE) SANITIZE=$(SANITIZE) $(if $(JOBS),JOBS=$(JOBS)) \
+          $(if $(BUILD_DIR),BUILD_DIR=$(BUILD_DIR))
 
-ifeq ($(SANITIZE),1)
-BUILD_DIR ?= build/sanitize
-CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Debug -DHV_SANITIZE=ON -DHV_BUILD_BENCHMARKS=OFF
-else
-BUILD_DIR ?= build/$(shell echo $(BUILD_TYPE) | tr A-Z a-z)
-CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
-endif
+.PHONY: deps build run test bench format clean
 
-.PHONY: deps configure build run test bench format clean
-
-deps:
-	@bash scripts/install-deps.sh
-
-configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) > /dev/null
-
-build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
-
-run: build
-	@bash scripts/run.sh $(BUILD_DIR)
-
-test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
-
-bench: build
-	@bash scripts/run-benchmarks.sh $(BUILD_DIR)
-
-format:
-	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+deps build run test bench format:
+	@bash halvane.sh $@ $(options)
 
 clean:
 	@rm -rf build

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Halvane builds, tests and runs with.
+# Installs the Debian 12 packages Halvane builds, tests and runs with, plus any package named on
+# the command line (e.g. clang-format). Needs only bash, dpkg and apt-get, so it works on a bare
+# Debian system before make, CMake or a compiler are there. Runs apt-get as root, or through sudo.
 # Idempotent: asks apt only for what is missing, and does nothing when all is there.
 set -euo pipefail
 
@@ -9,6 +11,7 @@ packages=(
     libopenimageio-dev openimageio-tools
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core xvfb xauth
+    "$@"
 )
 
 missing=()
@@ -22,10 +25,17 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
-echo "Installing: ${missing[*]}"
-sudo_cmd=()
+as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-    sudo_cmd=(sudo)
+    if ! command -v sudo > /dev/null; then
+        echo "These Debian packages are missing: ${missing[*]}" >&2
+        echo "Run this command as root (or install sudo) so that apt-get can install them." >&2
+        exit 1
+    fi
+    as_root=(sudo)
 fi
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+echo "Installing the missing Debian packages (a few minutes on a new system): ${missing[*]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
