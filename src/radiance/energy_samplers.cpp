@@ -1,0 +1,219 @@
+#include "radiance/energy_samplers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <queue>
+#include <tuple>
+
+#include "radiance/energy_tables.h"
+
+namespace hv {
+namespace {
+
+struct Cell {
+    MapRegion region;
+    EnergyMoments moments;
+};
+
+/// The order in which cells split: the largest key first, ties to the lower index, so that a run
+/// is the same on every machine.
+struct QueueEntry {
+    double key = 0.0;
+    double tieKey = 0.0;
+    long long pixels = 0;
+    std::size_t index = 0;
+
+    bool operator<(const QueueEntry& o) const {
+        return std::tie(key, tieKey, pixels, o.index) < std::tie(o.key, o.tieKey, o.pixels, index);
+    }
+};
+
+class RegionSplitter {
+  public:
+    RegionSplitter(const RadianceMap& map, EnergySampler sampler)
+        : tables_(map), sampler_(sampler), step_(2.0 * std::numbers::pi / map.Width()) {}
+
+    const EnergyTables& Tables() const { return tables_; }
+
+    QueueEntry EntryOf(const Cell& cell, std::size_t index) const {
+        const double key =
+            sampler_ == EnergySampler::MedianCut ? cell.moments.e : cell.moments.Variance();
+        return {key, cell.moments.e, cell.region.PixelCount(), index};
+    }
+
+    /// Splits `cell` in two; both halves hold at least one pixel. The cell must hold two pixels
+    /// or more.
+    std::pair<Cell, Cell> Split(const Cell& cell) const {
+        if (sampler_ == EnergySampler::VarianceMinimisation && cell.moments.e > 0.0) {
+            return SplitAtLeastVariance(cell);
+        }
+        return SplitAtMedian(cell);
+    }
+
+    /// The light's direction: the normalised energy-weighted sum of unit vectors, or the
+    /// region's middle when that sum vanishes (a black region, or energy spread evenly round
+    /// the whole sphere).
+    Direction CentroidOf(const Cell& cell) const {
+        const EnergyMoments& m = cell.moments;
+        const double length = std::sqrt(m.x * m.x + m.y * m.y + m.z * m.z);
+        if (m.e > 0.0 && length > 1e-9 * m.e) {
+            return {m.x / length, m.y / length, m.z / length};
+        }
+        const double lon = 0.5 * (cell.region.x0 + cell.region.x1) * step_ - std::numbers::pi;
+        const double polar = 0.5 * (cell.region.y0 + cell.region.y1) * step_;
+        return {std::cos(lon) * std::sin(polar), std::sin(lon) * std::sin(polar), std::cos(polar)};
+    }
+
+  private:
+    Cell Make(const MapRegion& region) const { return {region, tables_.Sum(region)}; }
+
+    /// Cut across the longest side measured on the sphere: the east-west length is taken where
+    /// the region is widest (at its edge nearer the equator, or the equator itself when the
+    /// region spans it), the north-south length is its angular height.
+    bool CutsColumns(const MapRegion& r) const {
+        if (r.Width() < 2)
+            return false;
+        if (r.Height() < 2)
+            return true;
+        const double polar0 = r.y0 * step_;
+        const double polar1 = r.y1 * step_;
+        const double halfPi = 0.5 * std::numbers::pi;
+        const double widest =
+            polar0 < halfPi && polar1 > halfPi ? 1.0 : std::max(std::sin(polar0), std::sin(polar1));
+        return r.Width() * widest >= r.Height();
+    }
+
+    static MapRegion Lower(const MapRegion& r, bool columns, int cut) {
+        return columns ? MapRegion{r.x0, r.y0, cut, r.y1} : MapRegion{r.x0, r.y0, r.x1, cut};
+    }
+    static MapRegion Upper(const MapRegion& r, bool columns, int cut) {
+        return columns ? MapRegion{cut, r.y0, r.x1, r.y1} : MapRegion{r.x0, cut, r.x1, r.y1};
+    }
+
+    std::pair<Cell, Cell> SplitAtMedian(const Cell& cell) const {
+        const MapRegion& r = cell.region;
+        const bool columns = CutsColumns(r);
+        const int first = (columns ? r.x0 : r.y0) + 1;
+        const int last = (columns ? r.x1 : r.y1) - 1;
+        const double total = cell.moments.e;
+        int cut = (first + last + 1) / 2;
+        if (total > 0.0) {
+            // The first cut whose lower part holds half the energy, or the one before it when
+            // that one is nearer to the half.
+            const double half = 0.5 * total;
+            const auto below = [&](int c) { return tables_.Sum(Lower(r, columns, c)).e; };
+            int lo = first;
+            int hi = last;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (below(mid) < half) {
+                    lo = mid + 1;
+                } else {
+                    hi = mid;
+                }
+            }
+            cut = lo;
+            if (cut > first && std::abs(below(cut - 1) - half) < std::abs(below(cut) - half)) {
+                --cut;
+            }
+        }
+        const Cell lower = Make(Lower(r, columns, cut));
+        return {lower, Cell{Upper(r, columns, cut), cell.moments - lower.moments}};
+    }
+
+    std::pair<Cell, Cell> SplitAtLeastVariance(const Cell& cell) const {
+        const MapRegion& r = cell.region;
+        double best = std::numeric_limits<double>::infinity();
+        bool bestColumns = true;
+        int bestCut = -1;
+        for (const bool columns : {true, false}) {
+            const int first = (columns ? r.x0 : r.y0) + 1;
+            const int last = (columns ? r.x1 : r.y1) - 1;
+            for (int c = first; c <= last; ++c) {
+                const EnergyMoments lower = tables_.Sum(Lower(r, columns, c));
+                const double spread = lower.Variance() + (cell.moments - lower).Variance();
+                if (spread < best) {
+                    best = spread;
+                    bestColumns = columns;
+                    bestCut = c;
+                }
+            }
+        }
+        const Cell lower = Make(Lower(r, bestColumns, bestCut));
+        return {lower, Cell{Upper(r, bestColumns, bestCut), cell.moments - lower.moments}};
+    }
+
+    EnergyTables tables_;
+    EnergySampler sampler_;
+    double step_;
+};
+
+}  // namespace
+
+EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int count) {
+    EnergySampling result;
+    if (map.Empty() || count < kMinEnergyLights)
+        return result;
+    const long long pixels = static_cast<long long>(map.Width()) * map.Height();
+    const auto wanted =
+        static_cast<std::size_t>(std::min<long long>(std::min(count, kMaxEnergyLights), pixels));
+
+    const RegionSplitter splitter(map, sampler);
+    const MapRegion whole{0, 0, map.Width(), map.Height()};
+    std::vector<Cell> cells{{whole, splitter.Tables().Sum(whole)}};
+    cells.reserve(wanted);
+    std::priority_queue<QueueEntry> queue;
+    if (whole.PixelCount() > 1)
+        queue.push(splitter.EntryOf(cells[0], 0));
+    while (cells.size() < wanted && !queue.empty()) {
+        const std::size_t index = queue.top().index;
+        queue.pop();
+        auto [lower, upper] = splitter.Split(cells[index]);
+        cells[index] = lower;
+        cells.push_back(upper);
+        for (const std::size_t i : {index, cells.size() - 1}) {
+            if (cells[i].region.PixelCount() > 1)
+                queue.push(splitter.EntryOf(cells[i], i));
+        }
+    }
+
+    result.regions.reserve(cells.size());
+    for (const Cell& cell : cells)
+        result.regions.push_back(cell.region);
+    const std::vector<LightEnergy> energies = RegionLightEnergies(map, result.regions);
+    const bool fullDome = map.IsFullDome();
+    result.lights.reserve(cells.size());
+    result.samples.reserve(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Direction direction = splitter.CentroidOf(cells[i]);
+        result.lights.push_back({direction, energies[i], cells[i].region});
+        result.samples.push_back(DirectionToSample(direction, fullDome));
+    }
+    return result;
+}
+
+Sample DirectionToSample(const Direction& direction, bool fullDome) {
+    const PixelPosition p = DirectionToPixel(direction);
+    const double lastRow = DomeHeight(fullDome) - 1;
+    return {std::clamp(p.x, 0.0, static_cast<double>(kDomeWidth - 1)),
+            std::clamp(p.y, 0.0, lastRow), true};
+}
+
+std::string_view SamplerName(EnergySampler sampler) {
+    return sampler == EnergySampler::MedianCut ? "median cut" : "variance minimisation";
+}
+
+std::string_view SamplerCompletedNotice(EnergySampler sampler) {
+    return sampler == EnergySampler::MedianCut ? "Median-cut sampling completed"
+                                               : "Variance-minimisation sampling completed";
+}
+
+std::string_view SamplerFailedNotice(EnergySampler sampler) {
+    return sampler == EnergySampler::MedianCut
+               ? "An error occured during median-cut sampling"
+               : "An error occured during variance-minimisation sampling";
+}
+
+}  // namespace hv

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/dome_map.h"
+#include "core/sample.h"
+#include "radiance/light_energies.h"
+#include "radiance/map_region.h"
+#include "radiance/radiance_map.h"
+
+namespace hv {
+
+/// The two energy-balanced samplers of the radiance road. Both cut the map into rectangular
+/// regions on summed-area tables of luminance x solid angle, one region per light, and put each
+/// light at its region's energy centroid (the normalised energy-weighted sum of the pixels' unit
+/// directions) with the region's energy.
+enum class EnergySampler {
+    /// Median cut (Debevec 2005): the region holding the most energy splits next, across its
+    /// longest side measured on the sphere, at the energy median.
+    MedianCut,
+    /// Variance minimisation (Viriyothai & Debevec 2009): the region with the largest
+    /// energy-weighted angular variance splits next, at the cut (either direction, any position)
+    /// that leaves the smallest summed variance of the two halves.
+    VarianceMinimisation,
+};
+
+/// The range and default of the number of lights.
+inline constexpr int kMinEnergyLights = 1;
+inline constexpr int kMaxEnergyLights = 4096;
+inline constexpr int kDefaultEnergyLights = 64;
+
+/// One light of an energy-balanced sampler.
+struct EnergyLight {
+    Direction direction;  ///< unit vector, the dome map's axes (Z to the zenith)
+    LightEnergy energy;   ///< the region's energy, solid angle and cap radius
+    MapRegion region;     ///< the region of the map, in the map's pixels
+};
+
+/// What a sampler run hands back.
+struct EnergySampling {
+    /// The lights in the order the regions were cut (a region's two halves take its place and
+    /// the end of the list); exactly the count asked for unless the map has fewer pixels. Empty
+    /// when the map is empty or the count is below kMinEnergyLights.
+    std::vector<EnergyLight> lights;
+    /// The lights as the solution's samples, in the same order: positions in 600-pixel dome
+    /// coordinates (fractions kept, so PixelToDirection gives back the light's direction), clamped
+    /// into the wrapper image of the map's dome (600 x 300 full, 600 x 150 half), unlocked.
+    Solution samples;
+    /// The regions alone, in the same order, for RegionLightEnergies.
+    std::vector<MapRegion> regions;
+};
+
+/// Runs `sampler` for `count` lights on `map` (any width; a full dome W x W/2 or a half dome
+/// W x W/4). The count is limited to kMinEnergyLights ... kMaxEnergyLights. Deterministic: no
+/// random draws.
+EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int count);
+
+/// The sample (600-pixel dome coordinates, clamped into the wrapper image of `fullDome`) whose
+/// direction is `direction`. The inverse of the dome map's PixelToDirection away from the clamp.
+Sample DirectionToSample(const Direction& direction, bool fullDome);
+
+/// The window's and the batch's texts for the two samplers, after the pattern of the other
+/// samplers' notices.
+std::string_view SamplerName(EnergySampler sampler);  ///< "median cut", "variance minimisation"
+std::string_view SamplerCompletedNotice(
+    EnergySampler sampler);  ///< "Median-cut sampling completed"
+std::string_view SamplerFailedNotice(EnergySampler sampler);
+
+}  // namespace hv

@@ -1,0 +1,331 @@
+#include "radiance/fidelity_meter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "radiance/map_geometry.h"
+
+namespace hv {
+namespace {
+
+/// The glossy lobe leaves out directions with n.w at or below this, on both sides of the
+/// meter: there the lobe is at most 2^-32 of its peak, far below what the figures resolve.
+constexpr double kGlossyCutoff = 0.5;
+
+double GlossyLobe(double cosine) {
+    double t = cosine * cosine;  // ^2
+    t *= t;                      // ^4
+    t *= t;                      // ^8
+    t *= t;                      // ^16
+    return t * t;                // ^32
+}
+
+/// Per-row prefix sums over the columns of a map: the luminance energy L dw and its products
+/// with the cosine and sine of the columns' longitudes, so that any run of columns of a row
+/// sums in O(1).
+struct RowPrefixSums {
+    RowPrefixSums(const RadianceMap& map, const MapGeometry& geometry)
+        : stride(static_cast<std::size_t>(map.Width()) + 1) {
+        const std::size_t size = stride * static_cast<std::size_t>(map.Height());
+        energy.assign(size, 0.0);
+        energyCos.assign(size, 0.0);
+        energySin.assign(size, 0.0);
+        rowEnergy.assign(static_cast<std::size_t>(map.Height() * map.Width()), 0.0);
+        const std::span<const float> values = map.Values();
+        for (int y = 0; y < map.Height(); ++y) {
+            const auto uy = static_cast<std::size_t>(y);
+            const double omega = geometry.solidAngle[uy];
+            const float* row = values.data() + uy * static_cast<std::size_t>(map.Width()) * 3;
+            const std::size_t base = uy * stride;
+            for (int x = 0; x < map.Width(); ++x) {
+                const auto ux = static_cast<std::size_t>(x);
+                const double e =
+                    (0.2126 * row[ux * 3] + 0.7152 * row[ux * 3 + 1] + 0.0722 * row[ux * 3 + 2]) *
+                    omega;
+                rowEnergy[uy * static_cast<std::size_t>(map.Width()) + ux] = e;
+                energy[base + ux + 1] = energy[base + ux] + e;
+                energyCos[base + ux + 1] = energyCos[base + ux] + e * geometry.cosLon[ux];
+                energySin[base + ux + 1] = energySin[base + ux] + e * geometry.sinLon[ux];
+            }
+        }
+    }
+
+    std::size_t stride;
+    std::vector<double> energy, energyCos, energySin;
+    std::vector<double> rowEnergy;  ///< L dw of every pixel, row-major
+};
+
+/// The columns of one row where a + b cos(lon - azimuth) > threshold: a run of columns
+/// [first, last] taken modulo the width (first may be negative, last may reach past the width).
+struct ColumnRun {
+    bool any = false;
+    int first = 0;
+    int last = -1;
+};
+
+class RowCosine {
+  public:
+    RowCosine(const MapGeometry& geometry, const Direction& normal)
+        : geometry_(geometry),
+          horizontal_(std::hypot(normal.x, normal.y)),
+          azimuth_(std::atan2(normal.y, normal.x)),
+          normal_(normal) {}
+
+    /// n.w at the centre of pixel (x, y); x may lie outside [0, width).
+    double At(int x, int y) const {
+        const auto ux = static_cast<std::size_t>(Wrap(x));
+        const auto uy = static_cast<std::size_t>(y);
+        return normal_.z * geometry_.cosPolar[uy] +
+               geometry_.sinPolar[uy] *
+                   (normal_.x * geometry_.cosLon[ux] + normal_.y * geometry_.sinLon[ux]);
+    }
+
+    int Wrap(int x) const {
+        const int w = geometry_.width;
+        return ((x % w) + w) % w;
+    }
+
+    /// The columns of row y where n.w > threshold. n.w = a + b cos(lon - azimuth) is largest at
+    /// the normal's azimuth and falls off symmetrically, so the set is one run round the row;
+    /// its ends come from acos and are then checked pixel by pixel against the exact value.
+    ColumnRun Run(int y, double threshold) const {
+        const auto uy = static_cast<std::size_t>(y);
+        const double a = normal_.z * geometry_.cosPolar[uy];
+        const double b = horizontal_ * geometry_.sinPolar[uy];
+        const int w = geometry_.width;
+        if (a + b <= threshold)
+            return {};
+        if (a - b > threshold)
+            return {true, 0, w - 1};
+        const double halfWidth = std::acos(std::clamp((threshold - a) / b, -1.0, 1.0));
+        // Column centres lie at (x + 0.5) step - pi.
+        const double centre = (azimuth_ + std::numbers::pi) / geometry_.step - 0.5;
+        const double reach = halfWidth / geometry_.step;
+        int first = static_cast<int>(std::ceil(centre - reach));
+        int last = static_cast<int>(std::floor(centre + reach));
+        while (last >= first && At(first, y) <= threshold)
+            ++first;
+        while (first - 1 > last - w && At(first - 1, y) > threshold)
+            --first;
+        while (last >= first && At(last, y) <= threshold)
+            --last;
+        while (last + 1 < first + w && At(last + 1, y) > threshold)
+            ++last;
+        if (last < first)
+            return {};
+        return {true, first, last};
+    }
+
+  private:
+    const MapGeometry& geometry_;
+    double horizontal_;
+    double azimuth_;
+    Direction normal_;
+};
+
+/// Calls f(begin, end) for the runs of real columns [begin, end) that make up `run`.
+template <typename F>
+void ForEachPiece(const ColumnRun& run, int width, F f) {
+    int first = run.first;
+    int last = run.last;
+    if (last - first + 1 >= width) {
+        f(0, width);
+        return;
+    }
+    const int shift = ((first % width) + width) % width - first;
+    first += shift;
+    last += shift;
+    if (last < width) {
+        f(first, last + 1);
+    } else {
+        f(first, width);
+        f(0, last - width + 1);
+    }
+}
+
+/// ||a - b|| / ||b|| with the conventions of FidelityFigures.
+double RelativeError(const std::vector<double>& truth, const std::vector<double>& estimate,
+                     double scale) {
+    double difference = 0.0;
+    double norm = 0.0;
+    double estimateNorm = 0.0;
+    for (std::size_t i = 0; i < truth.size(); ++i) {
+        const double d = scale * estimate[i] - truth[i];
+        difference += d * d;
+        norm += truth[i] * truth[i];
+        estimateNorm += estimate[i] * estimate[i];
+    }
+    if (norm <= 0.0)
+        return estimateNorm * scale * scale > 0.0 ? 1.0 : 0.0;
+    return std::sqrt(difference / norm);
+}
+
+double BestScale(const std::vector<double>& truth, const std::vector<double>& estimate) {
+    double cross = 0.0;
+    double square = 0.0;
+    for (std::size_t i = 0; i < truth.size(); ++i) {
+        cross += truth[i] * estimate[i];
+        square += estimate[i] * estimate[i];
+    }
+    return square > 0.0 ? cross / square : 1.0;
+}
+
+}  // namespace
+
+std::vector<Direction> FibonacciNormals(int count) {
+    std::vector<Direction> normals;
+    if (count < 1)
+        return normals;
+    normals.reserve(static_cast<std::size_t>(count));
+    const double goldenAngle = std::numbers::pi * (3.0 - std::sqrt(5.0));
+    for (int k = 0; k < count; ++k) {
+        const double z = 1.0 - (2.0 * k + 1.0) / count;
+        const double radius = std::sqrt(std::max(0.0, 1.0 - z * z));
+        const double azimuth = goldenAngle * k;
+        normals.push_back({radius * std::cos(azimuth), radius * std::sin(azimuth), z});
+    }
+    return normals;
+}
+
+MapResponse ComputeMapResponse(const RadianceMap& map, int normalCount) {
+    MapResponse response;
+    response.normals = FibonacciNormals(normalCount);
+    response.diffuse.assign(response.normals.size(), 0.0);
+    response.glossy.assign(response.normals.size(), 0.0);
+    if (map.Empty())
+        return response;
+
+    const MapGeometry geometry(map);
+    const RowPrefixSums sums(map, geometry);
+    const int width = map.Width();
+    for (int y = 0; y < map.Height(); ++y) {
+        const auto uy = static_cast<std::size_t>(y);
+        const std::size_t end = uy * sums.stride + static_cast<std::size_t>(width);
+        const double sinPolar = geometry.sinPolar[uy];
+        response.meanDirection.x += sinPolar * sums.energyCos[end];
+        response.meanDirection.y += sinPolar * sums.energySin[end];
+        response.meanDirection.z += geometry.cosPolar[uy] * sums.energy[end];
+    }
+
+    for (std::size_t k = 0; k < response.normals.size(); ++k) {
+        const Direction& n = response.normals[k];
+        const RowCosine cosine(geometry, n);
+        double diffuse = 0.0;
+        double glossy = 0.0;
+        for (int y = 0; y < map.Height(); ++y) {
+            const auto uy = static_cast<std::size_t>(y);
+            // Diffuse: n.w = a + sinPolar (nx cosLon + ny sinLon) is linear in the per-column
+            // factors, so the sum over the lit run is three prefix-sum differences: exactly the
+            // pixel-by-pixel sum, in O(1) a row.
+            const ColumnRun lit = cosine.Run(y, 0.0);
+            if (!lit.any)
+                continue;
+            const double a = n.z * geometry.cosPolar[uy];
+            const double bx = n.x * geometry.sinPolar[uy];
+            const double by = n.y * geometry.sinPolar[uy];
+            const std::size_t base = uy * sums.stride;
+            ForEachPiece(lit, width, [&](int begin, int end) {
+                const std::size_t b0 = base + static_cast<std::size_t>(begin);
+                const std::size_t b1 = base + static_cast<std::size_t>(end);
+                diffuse += a * (sums.energy[b1] - sums.energy[b0]) +
+                           bx * (sums.energyCos[b1] - sums.energyCos[b0]) +
+                           by * (sums.energySin[b1] - sums.energySin[b0]);
+            });
+            const ColumnRun lobe = cosine.Run(y, kGlossyCutoff);
+            if (!lobe.any)
+                continue;
+            const double* energy = &sums.rowEnergy[uy * static_cast<std::size_t>(width)];
+            const double* cosLon = geometry.cosLon.data();
+            const double* sinLon = geometry.sinLon.data();
+            ForEachPiece(lobe, width, [&](int begin, int end) {
+                double sum = 0.0;
+                for (int x = begin; x < end; ++x) {
+                    const double t = a + bx * cosLon[x] + by * sinLon[x];
+                    sum += energy[x] * GlossyLobe(t);
+                }
+                glossy += sum;
+            });
+        }
+        response.diffuse[k] = diffuse;
+        response.glossy[k] = glossy;
+    }
+    return response;
+}
+
+std::vector<MeterLight> MeterLightsOf(std::span<const Sample> samples,
+                                      std::span<const LightEnergy> energies) {
+    const std::size_t count = std::min(samples.size(), energies.size());
+    std::vector<MeterLight> lights;
+    lights.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        lights.push_back(
+            {PixelToDirection(samples[i].x, samples[i].y), Luminance(energies[i].energy)});
+    }
+    return lights;
+}
+
+FidelityFigures MeasureFidelity(const MapResponse& map, std::span<const MeterLight> lights) {
+    // Structure of arrays in single precision, so that the inner loop over the lights runs
+    // several lights a instruction.
+    const std::size_t count = lights.size();
+    std::vector<float> dx(count), dy(count), dz(count), energy(count);
+    Direction mean;
+    for (std::size_t i = 0; i < count; ++i) {
+        const MeterLight& light = lights[i];
+        dx[i] = static_cast<float>(light.direction.x);
+        dy[i] = static_cast<float>(light.direction.y);
+        dz[i] = static_cast<float>(light.direction.z);
+        energy[i] = static_cast<float>(light.energy);
+        mean.x += light.energy * light.direction.x;
+        mean.y += light.energy * light.direction.y;
+        mean.z += light.energy * light.direction.z;
+    }
+
+    std::vector<double> diffuse(map.normals.size(), 0.0);
+    std::vector<double> glossy(map.normals.size(), 0.0);
+    const auto cutoff = static_cast<float>(kGlossyCutoff);
+    for (std::size_t k = 0; k < map.normals.size(); ++k) {
+        const auto nx = static_cast<float>(map.normals[k].x);
+        const auto ny = static_cast<float>(map.normals[k].y);
+        const auto nz = static_cast<float>(map.normals[k].z);
+        float sumDiffuse = 0.0f;
+        float sumGlossy = 0.0f;
+        for (std::size_t i = 0; i < count; ++i) {
+            const float c = nx * dx[i] + ny * dy[i] + nz * dz[i];
+            const float lit = c > 0.0f ? c : 0.0f;
+            float t = lit * lit;
+            t *= t;
+            t *= t;
+            t *= t;
+            t *= t;
+            sumDiffuse += energy[i] * lit;
+            sumGlossy += c > cutoff ? energy[i] * t : 0.0f;
+        }
+        diffuse[k] = sumDiffuse;
+        glossy[k] = sumGlossy;
+    }
+
+    FidelityFigures figures;
+    figures.diffuseError = RelativeError(map.diffuse, diffuse, 1.0);
+    figures.diffuseScale = BestScale(map.diffuse, diffuse);
+    figures.diffuseScaledError = RelativeError(map.diffuse, diffuse, figures.diffuseScale);
+    figures.glossyError = RelativeError(map.glossy, glossy, 1.0);
+    figures.glossyScale = BestScale(map.glossy, glossy);
+    figures.glossyScaledError = RelativeError(map.glossy, glossy, figures.glossyScale);
+
+    const Direction& m = map.meanDirection;
+    const double mapLength = std::sqrt(m.x * m.x + m.y * m.y + m.z * m.z);
+    const double lightLength = std::sqrt(mean.x * mean.x + mean.y * mean.y + mean.z * mean.z);
+    if (mapLength > 0.0 && lightLength > 0.0) {
+        // atan2 of |a x b| and a.b keeps small angles accurate.
+        const double cx = m.y * mean.z - m.z * mean.y;
+        const double cy = m.z * mean.x - m.x * mean.z;
+        const double cz = m.x * mean.y - m.y * mean.x;
+        figures.meanDirectionError = std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz),
+                                                m.x * mean.x + m.y * mean.y + m.z * mean.z);
+    }
+    return figures;
+}
+
+}  // namespace hv

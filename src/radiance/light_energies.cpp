@@ -1,0 +1,83 @@
+#include "radiance/light_energies.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/dome_map.h"
+#include "radiance/map_geometry.h"
+#include "radiance/nearest_direction.h"
+
+namespace hv {
+
+double CapAngularRadius(double solidAngle) {
+    const double fullCircle = 2.0 * std::numbers::pi;
+    const double cosRadius = std::clamp(1.0 - solidAngle / fullCircle, -1.0, 1.0);
+    return std::acos(cosRadius);
+}
+
+RgbEnergy MapEnergy(const RadianceMap& map) {
+    const std::vector<LightEnergy> whole =
+        RegionLightEnergies(map, std::vector<MapRegion>{{0, 0, map.Width(), map.Height()}});
+    return whole.empty() ? RgbEnergy{} : whole.front().energy;
+}
+
+std::vector<LightEnergy> VoronoiLightEnergies(const RadianceMap& map,
+                                              std::span<const Sample> samples) {
+    if (map.Empty() || samples.empty())
+        return {};
+    std::vector<Direction> directions;
+    directions.reserve(samples.size());
+    for (const Sample& sample : samples) {
+        directions.push_back(PixelToDirection(sample.x, sample.y));
+    }
+    const NearestDirection nearest(directions);
+    const MapGeometry geometry(map);
+    std::vector<LightEnergy> lights(samples.size());
+    const std::span<const float> values = map.Values();
+    for (int y = 0; y < map.Height(); ++y) {
+        const double omega = geometry.solidAngle[static_cast<std::size_t>(y)];
+        const float* row = values.data() + static_cast<std::size_t>(y) * map.Width() * 3;
+        for (int x = 0; x < map.Width(); ++x) {
+            const auto cell = static_cast<std::size_t>(nearest.Nearest(geometry.PixelCentre(x, y)));
+            LightEnergy& light = lights[cell];
+            light.energy += {row[x * 3] * omega, row[x * 3 + 1] * omega, row[x * 3 + 2] * omega};
+            light.solidAngle += omega;
+        }
+    }
+    for (LightEnergy& light : lights) {
+        light.angularRadius = CapAngularRadius(light.solidAngle);
+    }
+    return lights;
+}
+
+std::vector<LightEnergy> RegionLightEnergies(const RadianceMap& map,
+                                             std::span<const MapRegion> regions) {
+    std::vector<LightEnergy> lights(regions.size());
+    if (map.Empty())
+        return lights;
+    const std::span<const float> values = map.Values();
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        const int x0 = std::max(regions[i].x0, 0);
+        const int x1 = std::min(regions[i].x1, map.Width());
+        const int y0 = std::max(regions[i].y0, 0);
+        const int y1 = std::min(regions[i].y1, map.Height());
+        LightEnergy& light = lights[i];
+        for (int y = y0; y < y1 && x0 < x1; ++y) {
+            const float* row = values.data() + static_cast<std::size_t>(y) * map.Width() * 3;
+            double r = 0.0, g = 0.0, b = 0.0;
+            for (int x = x0; x < x1; ++x) {
+                r += row[x * 3];
+                g += row[x * 3 + 1];
+                b += row[x * 3 + 2];
+            }
+            const double omega = map.PixelSolidAngle(y);
+            light.energy += {r * omega, g * omega, b * omega};
+            light.solidAngle += omega * (x1 - x0);
+        }
+        light.angularRadius = CapAngularRadius(light.solidAngle);
+    }
+    return lights;
+}
+
+}  // namespace hv
