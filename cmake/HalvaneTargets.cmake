@@ -1,8 +1,12 @@
-# hv_add_library(NAME [PUBLIC deps...] [PRIVATE deps...]) builds the static library of one folder
-# from every .cpp file in it (sub-folders have libraries of their own).
+# hv_add_library(NAME [PUBLIC deps...] [PRIVATE deps...] [EXCLUDE files...]) builds the static
+# library of one folder from every .cpp file in it but the EXCLUDE ones (sub-folders, and files
+# that a lower library of the same folder builds, have libraries of their own).
 function(hv_add_library name)
-    cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;EXCLUDE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(excluded ${ARG_EXCLUDE})
+        list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+    endforeach()
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -13,6 +13,11 @@ inline constexpr std::int64_t kMaxImagePixels = 100'000'000;
 /// floats before it is rendered to 8 bits: 40 megapixels (an 8192 x 4096 panorama fits).
 inline constexpr std::int64_t kMaxFloatImagePixels = 40'000'000;
 
+/// Largest environment map the radiance road reads: 32768 pixels a side and 32768 x 16384
+/// pixels. Such maps are read in bands of rows and reduced on the fly, never held whole.
+inline constexpr std::int64_t kMaxMapSide = 32768;
+inline constexpr std::int64_t kMaxMapPixels = kMaxMapSide * kMaxMapSide / 2;
+
 /// Whether a width x height image lies within the limits above. Sizes below 1 never do.
 inline bool IsWithinImageLimits(std::int64_t width, std::int64_t height,
                                 std::int64_t maxPixels = kMaxImagePixels) {
@@ -26,6 +31,21 @@ inline std::string ImageLimitText(std::int64_t width, std::int64_t height,
     return std::to_string(width) + " x " + std::to_string(height) + " pixels; at most " +
            std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide) + " and " +
            std::to_string(maxPixels / 1'000'000) + " megapixels";
+}
+
+/// Whether a width x height map lies within the radiance road's bound (kMaxMapSide,
+/// kMaxMapPixels).
+inline bool IsWithinMapLimits(std::int64_t width, std::int64_t height) {
+    return width >= 1 && height >= 1 && width <= kMaxMapSide && height <= kMaxMapSide &&
+           width * height <= kMaxMapPixels;
+}
+
+/// "W x H pixels; at most 32768 x 32768 and 536 megapixels": the text of "too large" messages
+/// beyond that bound.
+inline std::string MapLimitText(std::int64_t width, std::int64_t height) {
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels; at most " +
+           std::to_string(kMaxMapSide) + " x " + std::to_string(kMaxMapSide) + " and " +
+           std::to_string(kMaxMapPixels / 1'000'000) + " megapixels";
 }
 
 }  // namespace hv

@@ -1,0 +1,213 @@
+#include "radiance/radiance_loader.h"
+
+#include <OpenImageIO/imageio.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "imaging/image_file_reader.h"
+#include "imaging/image_limits.h"
+#include "imaging/pcx_codec.h"
+#include "radiance/radiance_resample.h"
+
+namespace hv {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Rows decoded at once: a few megabytes even for the widest map, and a multiple of the chunk
+// heights of compressed EXR files (16 or 32 rows) so that no chunk is decoded twice.
+constexpr int kBandRows = 64;
+
+RadianceLoadResult Failed(const fs::path& path, const std::string& why) {
+    RadianceLoadResult result;
+    result.status = Status::Error("Cannot load \"" + path.string() + "\": " + why + ".");
+    return result;
+}
+
+std::string FirstLine(const std::string& text) {
+    std::string line = text.substr(0, text.find('\n'));
+    while (!line.empty() &&
+           (std::isspace(static_cast<unsigned char>(line.back())) || line.back() == '.')) {
+        line.pop_back();
+    }
+    return line;
+}
+
+bool HoldsFloatingPoint(const OIIO::ImageSpec& spec, int channels) {
+    if (spec.format.is_floating_point())
+        return true;
+    for (int c = 0; c < channels && c < static_cast<int>(spec.channelformats.size()); ++c) {
+        if (spec.channelformats[c].is_floating_point())
+            return true;
+    }
+    return false;
+}
+
+bool IsPcx(const fs::path& path) {
+    std::string ending = path.extension().string();
+    std::transform(ending.begin(), ending.end(), ending.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ending == ".pcx")
+        return true;
+    std::ifstream in(path, std::ios::binary);
+    std::array<std::uint8_t, 128> head{};
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    return LooksLikePcx(std::span(head.data(), static_cast<std::size_t>(in.gcount())));
+}
+
+// Files OpenImageIO does not open (PCX, and everything that fails) take the image reader's way:
+// it reads PCX within the 8-bit limits and words every failure as the wrapper image's load does.
+RadianceLoadResult LoadThroughImageReader(const fs::path& path, int width, int height) {
+    ImageFileReadResult read = ReadImageFile(path);
+    RadianceLoadResult result;
+    result.status = read.status;
+    if (!read.status)
+        return result;
+    result.sourceWidth = read.image.width;
+    result.sourceHeight = read.image.height;
+    result.map =
+        RadianceFromRgba(read.image.width, read.image.height, read.image.pixels, width, height);
+    return result;
+}
+
+// sRGB decoding of integer data, read as 16 bits (8-bit values k arrive as k * 257, exactly).
+const std::vector<float>& SrgbTable16() {
+    static const std::vector<float> table = [] {
+        std::vector<float> t(65536);
+        for (int i = 0; i < 65536; ++i) {
+            const double c = i / 65535.0;
+            t[i] =
+                static_cast<float>(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return t;
+    }();
+    return table;
+}
+
+// One band of decoded rows to linear RGB; NaN, infinite and negative values become 0 and the
+// pixels that held one are counted.
+std::int64_t ToLinearRgb(const float* floats, const std::uint16_t* integers, std::size_t pixels,
+                         int channels, float* rgb) {
+    std::int64_t cleaned = 0;
+    if (integers) {
+        const std::vector<float>& table = SrgbTable16();
+        for (std::size_t i = 0; i < pixels; ++i, integers += channels, rgb += 3) {
+            rgb[0] = table[integers[0]];
+            rgb[1] = table[integers[channels < 3 ? 0 : 1]];
+            rgb[2] = table[integers[channels < 3 ? 0 : 2]];
+        }
+        return 0;
+    }
+    for (std::size_t i = 0; i < pixels; ++i, floats += channels, rgb += 3) {
+        bool bad = false;
+        for (int c = 0; c < 3; ++c) {
+            const float v = floats[channels < 3 ? 0 : c];
+            const bool good = std::isfinite(v) && v >= 0.0f;
+            rgb[c] = good ? v : 0.0f;
+            bad = bad || !good;
+        }
+        cleaned += bad ? 1 : 0;
+    }
+    return cleaned;
+}
+
+RadianceLoadResult ReadInBands(OIIO::ImageInput& input, const fs::path& path, int width, int height,
+                               const RadianceProgress& progress) {
+    const OIIO::ImageSpec& spec = input.spec();
+    const int channels = std::min(spec.nchannels, 3);
+    if (spec.width < 1 || spec.height < 1 || channels < 1) {
+        return Failed(path, "the file is damaged (the header gives no pixels)");
+    }
+    if (spec.deep || spec.depth > 1) {
+        return Failed(path, "unsupported kind of image (deep or volume data)");
+    }
+    if (!IsWithinMapLimits(spec.width, spec.height)) {
+        return Failed(path,
+                      "the image is too large (" + MapLimitText(spec.width, spec.height) + ")");
+    }
+    RadianceLoadResult result;
+    result.floatingPoint = HoldsFloatingPoint(spec, channels);
+    result.sourceWidth = spec.width;
+    result.sourceHeight = spec.height;
+
+    // Tiled files are read a row of tiles at a time, scanline files a band at a time.
+    const int band = spec.tile_width > 0 ? std::max(spec.tile_height, 1) : kBandRows;
+    const std::size_t bandValues = static_cast<std::size_t>(spec.width) * band * channels;
+    std::vector<float> floats(result.floatingPoint ? bandValues : 0);
+    std::vector<std::uint16_t> integers(result.floatingPoint ? 0 : bandValues);
+    std::vector<float> rgb(static_cast<std::size_t>(spec.width) * band * 3);
+    AreaAverager averager(spec.width, spec.height, width, height);
+    const std::size_t rowValues = static_cast<std::size_t>(spec.width) * 3;
+    const OIIO::TypeDesc type =
+        result.floatingPoint ? OIIO::TypeDesc::FLOAT : OIIO::TypeDesc::UINT16;
+    void* data = result.floatingPoint ? static_cast<void*>(floats.data())
+                                      : static_cast<void*>(integers.data());
+    int lastPercent = -1;
+    for (int first = 0; first < spec.height; first += band) {
+        const int rows = std::min(band, spec.height - first);
+        const int y0 = spec.y + first;
+        const bool read =
+            spec.tile_width > 0
+                ? input.read_tiles(0, 0, spec.x, spec.x + spec.width, y0, y0 + rows, spec.z,
+                                   spec.z + 1, 0, channels, type, data)
+                : input.read_scanlines(0, 0, y0, y0 + rows, spec.z, 0, channels, type, data);
+        if (!read || input.has_error()) {
+            return Failed(path, "the file is damaged (" + FirstLine(input.geterror()) + ")");
+        }
+        result.cleanedPixels +=
+            ToLinearRgb(result.floatingPoint ? floats.data() : nullptr,
+                        result.floatingPoint ? nullptr : integers.data(),
+                        static_cast<std::size_t>(spec.width) * rows, channels, rgb.data());
+        for (int r = 0; r < rows; ++r) {
+            averager.AddRow(first + r,
+                            std::span<const float>(rgb).subspan(r * rowValues, rowValues));
+        }
+        const int percent = static_cast<int>(100LL * (first + rows) / spec.height);
+        if (progress && percent != lastPercent)
+            progress(percent);
+        lastPercent = percent;
+    }
+    result.map = averager.Result();
+    return result;
+}
+
+}  // namespace
+
+RadianceLoadResult LoadRadianceMap(const fs::path& file, int width, int height,
+                                   const RadianceProgress& progress) {
+    if (width < 1 || height < 1 || 2LL * height > width) {
+        return Failed(file, "a map of " + std::to_string(width) + " x " + std::to_string(height) +
+                                " pixels is no dome");
+    }
+    std::error_code error;
+    if (!fs::is_regular_file(file, error) || IsPcx(file)) {
+        return LoadThroughImageReader(file, width, height);
+    }
+    try {
+        OIIO::ImageSpec config;
+        config.attribute("oiio:UnassociatedAlpha", 1);
+        auto input = OIIO::ImageInput::open(file.string(), &config);
+        if (!input) {
+            (void)OIIO::geterror();
+            return LoadThroughImageReader(file, width, height);
+        }
+        (void)OIIO::geterror();
+        RadianceLoadResult result = ReadInBands(*input, file, width, height, progress);
+        input->close();
+        (void)input->geterror();
+        return result;
+    } catch (const std::bad_alloc&) {
+        return Failed(file, "not enough memory to decode the image");
+    } catch (const std::exception& e) {
+        return Failed(file, "the file is damaged (" + std::string(e.what()) + ")");
+    }
+}
+
+}  // namespace hv
