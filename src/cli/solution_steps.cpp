@@ -1,5 +1,7 @@
 #include "cli/solution_steps.h"
 
+#include <locale>
+#include <sstream>
 #include <string>
 
 #include "base/random.h"
@@ -47,7 +49,12 @@ Notices NoticesOf(StepKind kind) {
 
 SolutionResult RunOperation(StepKind kind, SolutionStepContext& context) {
     const Solution current = context.solution.GetSolution();
-    const OperationCallbacks quiet;  // no status line, no screen to keep up
+    OperationCallbacks quiet;  // no status line, no screen to keep up; only the progress
+    if (context.progress) {
+        quiet.status = [&context](std::string_view, std::string_view, int percent) {
+            context.progress(percent, 100, {});
+        };
+    }
     switch (kind) {
         case StepKind::Grid:
             return GridFill(current, context.settings, context.image);
@@ -94,6 +101,15 @@ std::string WhyNothingChanged(StepKind kind, const SolutionStepContext& context)
             return "no pixel brighter than " + std::to_string(settings.paintThreshold) +
                    " (paintThreshold) was found";
         case StepKind::Mesh:
+            // A cell above the threshold gets floor(weighting x weight) + 1 lights, none at all
+            // when the weighting is below 0, whatever the threshold.
+            if (!(settings.meshWeighting >= 0.0)) {
+                std::ostringstream weighting;
+                weighting.imbue(std::locale::classic());
+                weighting << settings.meshWeighting;
+                return "no light is placed with a mesh weighting of " + weighting.str() +
+                       " (meshWeighting); it must be 0 or more";
+            }
             return "no mesh cell is brighter than " + std::to_string(settings.meshThreshold) +
                    " (meshThreshold)";
         case StepKind::Grid:
@@ -130,7 +146,14 @@ StepOutcome RunSimulationStep(const BatchStep& step, SolutionStepContext& contex
     const SimulationKind kind = SimulationOf(step.definition->kind);
     const int passes = RoundToInt(EffectiveValue(step, context.settings));
     const SimulationInputs inputs{context.image, context.settings.completeSphere, context.random};
-    const int run = RunSimulation(kind, context.solution, inputs, passes, {});
+    SimulationCallbacks callbacks;
+    if (context.progress) {
+        callbacks.afterPass = [&context, passes](int done, const Solution&) {
+            context.progress(done, passes, "pass");
+            return true;
+        };
+    }
+    const int run = RunSimulation(kind, context.solution, inputs, passes, callbacks);
     if (run == 0) {
         return {false, std::string(kNoSolutionNotice), {}};
     }
