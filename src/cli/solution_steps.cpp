@@ -130,9 +130,8 @@ StepOutcome RunSamplerOrReduction(const StepDefinition& definition, SolutionStep
     SolutionResult result = RunOperation(definition.kind, context);
     // The result never exceeds the solution's limit, so the holder takes it.
     (void)context.solution.SetSolution(std::move(result.solution));
-    // The window chooses its notice by whether a solution exists afterwards, which reports a
-    // reduction that kept nothing (and a sampler that placed nothing over an older solution) as
-    // completed. The operation's own result is what tells success from failure.
+    // As in the window, the operation's own result tells success from failure: a reduction
+    // that kept nothing (or a sampler that placed nothing over an older solution) failed.
     StepOutcome outcome{result.replaced,
                         std::string(result.replaced ? notices.success : notices.failure),
                         std::move(result.message)};
