@@ -1,62 +1,28 @@
 #include "base/text_file.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <fstream>
-#include <random>
 #include <system_error>
+
+#include "base/path_kind.h"
 
 namespace hv {
 namespace fs = std::filesystem;
 
-namespace {
-
-fs::path TemporarySibling(const fs::path& path) {
-    std::random_device device;
-    return path.parent_path() /
-           ("." + path.filename().string() + ".tmp" + std::to_string(device() % 1000000));
-}
-
-}  // namespace
-
-std::string WriteFileAtomically(const fs::path& path, std::string_view content) {
-    const fs::path temporary = TemporarySibling(path);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return "Cannot create \"" + temporary.string() + "\".";
-        }
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return "Cannot write \"" + path.string() + "\" (is the disk full?).";
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return "Cannot replace \"" + path.string() + "\": " + error.message() + ".";
-    }
-    return {};
-}
-
-TextFileLines ReadTextFileLines(const fs::path& path, std::size_t maxBytes) {
+TextFileLines ReadTextFileLines(const fs::path& path, std::size_t maxBytes, std::size_t maxLines) {
     TextFileLines result;
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        result.error = "\"" + path.string() + "\" does not exist or is not a file.";
+    if (const std::string reason = UnreadableFileReason(path); !reason.empty()) {
+        result.error = "\"" + path.string() + "\" " + reason + ".";
         return result;
     }
+    std::error_code error;
     const auto size = fs::file_size(path, error);
     if (error) {
         result.error = "Cannot read \"" + path.string() + "\": " + error.message() + ".";
         return result;
     }
-    if (size > maxBytes) {
+    const bool onlyTheHead = maxLines != kAllLines;
+    if (size > maxBytes && !onlyTheHead) {
         result.error = "\"" + path.string() + "\" is too large (" + std::to_string(size) +
                        " bytes; at most " + std::to_string(maxBytes) + " are read).";
         return result;
@@ -66,26 +32,39 @@ TextFileLines ReadTextFileLines(const fs::path& path, std::size_t maxBytes) {
         result.error = "Cannot open \"" + path.string() + "\".";
         return result;
     }
-    std::string content(static_cast<std::size_t>(size), '\0');
-    in.read(content.data(), static_cast<std::streamsize>(size));
+    const std::size_t toRead = static_cast<std::size_t>(std::min<std::uintmax_t>(size, maxBytes));
+    std::string content(toRead, '\0');
+    in.read(content.data(), static_cast<std::streamsize>(toRead));
     content.resize(static_cast<std::size_t>(in.gcount()));
-    if (content.find('\0') != std::string::npos) {
-        result.error = "\"" + path.string() + "\" is not a text file.";
-        return result;
-    }
+    const bool cut = content.size() < size;
+
     std::size_t start = 0;
-    while (start < content.size()) {
+    while (start < content.size() && result.lines.size() < maxLines) {
         std::size_t end = content.find('\n', start);
-        const bool lastWithoutEnd = end == std::string::npos;
-        if (lastWithoutEnd) {
+        if (end == std::string::npos) {
+            if (cut) {
+                break;  // the line goes on past what was read
+            }
             end = content.size();
         }
         std::size_t lineEnd = end;
         if (lineEnd > start && content[lineEnd - 1] == '\r') {
             --lineEnd;
         }
-        result.lines.emplace_back(content, start, lineEnd - start);
+        const std::string_view line(content.data() + start, lineEnd - start);
+        if (line.find('\0') != std::string_view::npos) {
+            result.lines.clear();
+            result.error = "\"" + path.string() + "\" is not a text file.";
+            return result;
+        }
+        result.lines.emplace_back(line);
         start = end + 1;
+    }
+    if (cut && result.lines.size() < maxLines) {
+        result.lines.clear();
+        result.error = "\"" + path.string() + "\" is too large (its first " +
+                       std::to_string(maxLines) + " lines hold more than " +
+                       std::to_string(maxBytes) + " bytes).";
     }
     return result;
 }

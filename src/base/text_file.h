@@ -6,12 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace hv {
+#include "base/atomic_write.h"  // WriteFileAtomically, for the text file writers
 
-/// Writes `content` to `path` atomically: into a temporary file beside it, flushed, then renamed
-/// over the old file. A failure at any point leaves the previous file exactly as it was.
-/// Returns an empty string on success, otherwise a message that names the file and the reason.
-std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view content);
+namespace hv {
 
 /// The outcome of reading a text file as untrusted input.
 struct TextFileLines {
@@ -20,10 +17,19 @@ struct TextFileLines {
     bool ok() const { return error.empty(); }
 };
 
+/// No limit on the number of lines: the whole file is read.
+inline constexpr std::size_t kAllLines = static_cast<std::size_t>(-1);
+
 /// Reads a text file line by line, accepting CR LF and LF ends. Refuses files larger than
 /// `maxBytes` and files that hold NUL bytes (binary data) with a message naming the file, so no
-/// caller ever allocates on the strength of an unchecked size.
-TextFileLines ReadTextFileLines(const std::filesystem::path& path, std::size_t maxBytes);
+/// caller ever allocates on the strength of an unchecked size. A path that is no readable file
+/// is refused with what it is ("does not exist", "is a folder, not a file", ...).
+///
+/// With `maxLines`, only the first `maxLines` lines are read (a reader whose format has a fixed
+/// number of lines ignores whatever follows them); the file may then be of any size, but those
+/// lines must lie within the first `maxBytes` bytes.
+TextFileLines ReadTextFileLines(const std::filesystem::path& path, std::size_t maxBytes,
+                                std::size_t maxLines = kAllLines);
 
 /// Joins lines with CR LF after every line, the last one included: the line ends of every text
 /// file the program writes.

@@ -58,15 +58,42 @@ TEST(TextFileTest, RefusesMissingOversizedAndBinaryFiles) {
     const struct {
         const char* name;
         const char* expected;
-    } cases[] = {{"none.txt", "does not exist"},
-                 {"big.txt", "too large"},
-                 {"bin.txt", "not a text file"}};
+    } cases[] = {
+        {"none.txt", "does not exist"}, {"big.txt", "too large"}, {"bin.txt", "not a text file"}};
     for (const auto& c : cases) {
         const TextFileLines read = ReadTextFileLines(folder / c.name, 1000);
         EXPECT_FALSE(read.ok()) << c.name;
         EXPECT_NE(read.error.find(c.expected), std::string::npos) << read.error;
         EXPECT_NE(read.error.find(c.name), std::string::npos) << "message names the file";
     }
+}
+
+TEST(TextFileTest, HeadOfALargeFileReadsOnlyTheLinesAsked) {
+    TempFolder folder;
+    WriteWholeFile(folder / "tail.txt", "one\r\ntwo\r\n" + std::string(5000, 'x') + "\r\n");
+    WriteWholeFile(folder / "long.txt", "one\r\n" + std::string(5000, 'y') + "\r\nthree\r\n");
+    WriteWholeFile(folder / "nul.txt", std::string("one\r\nt\0o\r\n", 10) + std::string(5000, 'z'));
+
+    const TextFileLines head = ReadTextFileLines(folder / "tail.txt", 1000, 2);
+    ASSERT_TRUE(head.ok()) << head.error;
+    EXPECT_EQ(head.lines, (std::vector<std::string>{"one", "two"}));
+
+    const TextFileLines cut = ReadTextFileLines(folder / "long.txt", 1000, 3);
+    EXPECT_FALSE(cut.ok());
+    EXPECT_NE(cut.error.find("too large"), std::string::npos) << cut.error;
+    EXPECT_TRUE(cut.lines.empty());
+
+    EXPECT_NE(ReadTextFileLines(folder / "nul.txt", 1000, 2).error.find("not a text file"),
+              std::string::npos);
+    EXPECT_FALSE(ReadTextFileLines(folder / "tail.txt", 1000).ok())
+        << "no line limit: the whole file";
+}
+
+TEST(TextFileTest, SaysWhatAPathIsWhenItIsNoFile) {
+    TempFolder folder;
+    fs::create_directory(folder / "dir");
+    const TextFileLines read = ReadTextFileLines(folder / "dir", 1000);
+    EXPECT_NE(read.error.find("is a folder, not a file"), std::string::npos) << read.error;
 }
 
 }  // namespace

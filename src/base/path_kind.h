@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace hv {
+
+/// Why `path` cannot be opened as a file for reading, in words for a message ("does not exist",
+/// "is a folder", "is a FIFO (named pipe)", "is a character device", "is a block device", "is a
+/// socket", "lies in a loop of symbolic links", "is longer than the system allows", "cannot be
+/// reached (permission denied)", ...). Empty when it is a regular file (through any symbolic
+/// links). The text follows the quoted path: "\"x.5am\" is a folder".
+std::string UnreadableFileReason(const std::filesystem::path& path);
+
+/// The kind of a file that is no regular file, as a noun phrase: "a folder", "a FIFO (named
+/// pipe)", "a character device", "a block device", "a socket"; "not a regular file" for kinds
+/// without a name. `mode` is a stat() st_mode.
+std::string FileKindName(unsigned mode);
+
+}  // namespace hv
