@@ -1,9 +1,11 @@
 #include "core/undo/undo_store.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "base/rounding.h"
@@ -258,13 +260,15 @@ TEST_F(UndoStoreTest, LevelsBeyondFiveDigitsKeepTheirOwnNamesAndNumberOrder) {
     EXPECT_EQ(FileNames(), (std::vector<std::string>{"99999.2pm"}));
 }
 
-TEST_F(UndoStoreTest, OtherFilesNeitherCountNorGoWithLevelsButClearingEmptiesTheFolder) {
+TEST_F(UndoStoreTest, OtherFilesNeitherCountNorGoNeitherWithLevelsNorWhenClearing) {
     StartUp();
     WriteWholeFile(folder / "notes.txt", "mine");
-    WriteWholeFile(folder / ".00003.2pm.tmp123", "left by a crash");
+    WriteWholeFile(folder / ".00003.2pm.tmp123", "no process id: not known to be ours");
     WriteWholeFile(folder / "7.2pm", "not a level name");
     fs::create_directory(folder / "sub");
     WriteWholeFile(folder / "sub" / "00005.2pm", "inside a sub-folder");
+    WriteWholeFile(temp / "outside.txt", "the user's");
+    fs::create_symlink(temp / "outside.txt", folder / "00009.2pm");
 
     Record(GridSolution());
     Record(DispersedSolution());
@@ -275,9 +279,87 @@ TEST_F(UndoStoreTest, OtherFilesNeitherCountNorGoWithLevelsButClearingEmptiesThe
     EXPECT_EQ(FileNames(), (std::vector<std::string>{".00003.2pm.tmp123", "00001.2pm", "00002.2pm",
                                                      "7.2pm", "notes.txt", "sub"}));
 
+    fs::create_symlink(temp / "outside.txt", folder / "00007.2pm");
     EXPECT_TRUE(store.ClearUndoStore());
-    EXPECT_EQ(FileNames(), (std::vector<std::string>{"sub"}));
+    EXPECT_EQ(FileNames(),
+              (std::vector<std::string>{".00003.2pm.tmp123", "7.2pm", "notes.txt", "sub"}));
     EXPECT_TRUE(fs::exists(folder / "sub" / "00005.2pm"));
+    EXPECT_EQ(ReadWholeFile(temp / "outside.txt"), "the user's");
+    EXPECT_TRUE(prompter.shown().empty());
+}
+
+TEST(UndoStoreFolderTest, ASymlinkedOrForeignFolderIsReportedOnceAndNothingInItIsTouched) {
+    struct Case {
+        const char* name;
+        bool needsRoot;
+        std::function<void(const fs::path& temp, const fs::path& decoy)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"symlink to the user's folder", false,
+         [](const fs::path& temp, const fs::path& decoy) {
+             fs::create_directory_symlink(decoy, temp / "SolutionUndo");
+         },
+         "is a symbolic link"},
+        {"symlink to a missing folder", false,
+         [](const fs::path& temp, const fs::path&) {
+             fs::create_directory_symlink(temp / "nowhere", temp / "SolutionUndo");
+         },
+         "is a symbolic link"},
+        {"folder of another user", true,
+         [](const fs::path& temp, const fs::path&) {
+             fs::create_directory(temp / "SolutionUndo");
+             WriteWholeFile(temp / "SolutionUndo" / "00001.2pm", "someone else's");
+             ASSERT_EQ(::chown((temp / "SolutionUndo").c_str(), 65534, 65534), 0);
+         },
+         "belongs to another user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0) {
+            continue;  // only root can give a folder away
+        }
+        TempFolder temp;
+        const fs::path decoy = temp / "decoy";
+        fs::create_directory(decoy);
+        for (const char* name : {"00000.2pm", "00001.2pm", "photo.jpg", "notes.txt"}) {
+            WriteWholeFile(decoy / name, std::string("the user's ") + name);
+        }
+        c.make(temp.path(), decoy);
+        const auto snapshot = [&] {
+            std::vector<std::pair<std::string, std::string>> files;
+            for (const auto& entry : fs::recursive_directory_iterator(temp.path())) {
+                if (fs::is_regular_file(entry.symlink_status())) {
+                    files.emplace_back(entry.path().string(), ReadWholeFile(entry.path()));
+                }
+            }
+            std::sort(files.begin(), files.end());
+            return files;
+        };
+        const auto before = snapshot();
+
+        ScriptedPrompter prompter;
+        UndoStore store{temp / "SolutionUndo", "2.1", prompter, FixedTime, std::locale::classic()};
+        EXPECT_TRUE(store.ClearUndoStore());
+        const long level = store.SaveUndoLevel({}, 0);
+        EXPECT_FALSE(store.LastSaveStatus().ok());
+        EXPECT_NE(store.LastSaveStatus().message().find(c.reason), std::string::npos);
+        store.SaveUndoLevel(GridSolution(), level + 1);
+        EXPECT_EQ(store.RemoveUndoStates(0), std::nullopt);
+        EXPECT_FALSE(store.UndoLevelExists(1));
+        EXPECT_TRUE(store.LoadUndoLevel(1).empty());
+        EXPECT_TRUE(store.ClearUndoStore());
+
+        EXPECT_EQ(snapshot(), before) << "nothing deleted, written or changed";
+        EXPECT_FALSE(fs::exists(temp / "nowhere"));
+        ASSERT_EQ(prompter.shown().size(), 1u) << "reported once";
+        const auto& shown = prompter.shown()[0];
+        EXPECT_EQ(shown.title, "Non-fatal error");
+        EXPECT_EQ(shown.text.rfind("Solution.ClearUndoStore() generated an error...", 0), 0u)
+            << shown.text;
+        EXPECT_NE(shown.text.find(c.reason), std::string::npos) << shown.text;
+        EXPECT_NE(shown.text.find((temp / "SolutionUndo").string()), std::string::npos);
+    }
 }
 
 TEST_F(UndoStoreTest, EveryOperationCreatesTheFolder) {

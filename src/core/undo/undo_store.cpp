@@ -1,11 +1,15 @@
 #include "core/undo/undo_store.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <iomanip>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
 
+#include "base/atomic_write.h"
 #include "base/text_file.h"
 
 namespace hv {
@@ -14,6 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kRemoveProcedure = "Solution.RemoveUndoStates";
+constexpr const char* kClearProcedure = "Solution.ClearUndoStore";
+/// The error number of a refused folder: the system's "Path/File access error".
+constexpr int kFolderRefused = 75;
 /// The source named in error reports: the program, as for every error raised in its own code.
 constexpr const char* kErrorSource = "HV2";
 
@@ -62,7 +69,39 @@ UndoStore::UndoStore(fs::path folder, std::string version, Prompter& prompter, L
       clock_(std::move(clock)),
       locale_(std::move(locale)) {}
 
+std::string UndoStore::FolderRefusal() const {
+    struct stat info {};
+    if (::lstat(folder_.c_str(), &info) != 0) {
+        return {};  // made when it is needed
+    }
+    const std::string quoted = "\"" + folder_.string() + "\"";
+    if (S_ISLNK(info.st_mode)) {
+        return "The undo folder " + quoted + " is a symbolic link";
+    }
+    if (S_ISDIR(info.st_mode) && info.st_uid != ::geteuid()) {
+        return "The undo folder " + quoted + " belongs to another user";
+    }
+    return {};
+}
+
+bool UndoStore::FolderIsUsable(const char* procedure) const {
+    const std::string refusal = FolderRefusal();
+    if (refusal.empty()) {
+        return true;
+    }
+    if (!refusalReported_) {
+        refusalReported_ = true;
+        ReportNonFatalError(
+            prompter_, procedure, kFolderRefused, kErrorSource,
+            refusal + "; nothing in it is deleted and no undo levels are kept there.");
+    }
+    return false;
+}
+
 std::error_code UndoStore::EnsureFolder() const {
+    if (!FolderRefusal().empty()) {
+        return std::make_error_code(std::errc::permission_denied);
+    }
     std::error_code error;
     fs::create_directories(folder_, error);
     return error;
@@ -101,6 +140,10 @@ std::string UndoStore::TimeStamp() const {
 }
 
 long UndoStore::SaveUndoLevel(const Solution& solution, long level) {
+    if (!FolderIsUsable(kRemoveProcedure)) {
+        lastSaveStatus_ = Status::Error(FolderRefusal() + "; the undo level was not stored.");
+        return level >= 0 ? level : 0;
+    }
     (void)EnsureFolder();
     std::error_code error;
     const long next = static_cast<long>(ListLevelFiles(error).size()) + 1;
@@ -115,7 +158,9 @@ long UndoStore::SaveUndoLevel(const Solution& solution, long level) {
 }
 
 bool UndoStore::UndoLevelExists(long level) const {
-    (void)EnsureFolder();
+    if (EnsureFolder()) {
+        return false;
+    }
     const std::optional<fs::path> path = LevelPath(level);
     std::error_code error;
     return path && fs::is_regular_file(*path, error);
@@ -143,6 +188,9 @@ std::optional<long> UndoStore::RemoveUndoStates(long level) {
         ReportNonFatalError(prompter_, kRemoveProcedure, error.value(), kErrorSource,
                             error.message() + " (" + path.string() + ")");
     };
+    if (!FolderIsUsable(kRemoveProcedure)) {
+        return std::nullopt;
+    }
     if (const std::error_code error = EnsureFolder()) {
         report(error, folder_);
         return std::nullopt;
@@ -169,12 +217,21 @@ std::optional<long> UndoStore::RemoveUndoStates(long level) {
 }
 
 bool UndoStore::ClearUndoStore() {
+    if (!FolderIsUsable(kClearProcedure)) {
+        return true;
+    }
     (void)EnsureFolder();
     std::error_code error;
     std::vector<fs::path> files;
     for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const std::optional<std::string> temporaryOf = StaleTemporaryTarget(name);
+        const bool ours = UndoLevelFromFileName(name).has_value() ||
+                          (temporaryOf && UndoLevelFromFileName(*temporaryOf).has_value());
         std::error_code statusError;
-        if (!fs::is_directory(it->symlink_status(statusError))) {
+        const fs::file_type type = it->symlink_status(statusError).type();
+        // A link is removed as a link: what it points to is never touched.
+        if (ours && (type == fs::file_type::regular || type == fs::file_type::symlink)) {
             files.push_back(it->path());
         }
     }

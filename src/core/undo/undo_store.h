@@ -29,9 +29,14 @@ std::locale UserLocale();
 /// records level 0 into an empty store; the first change recorded after that counts the level-0
 /// file as 1, deletes it and writes level 1, so undo never goes back to the start-up state.
 /// Only level files ("00007.2pm", see UndoLevelFileName) count and are removed with levels;
-/// other files in the folder are left alone until ClearUndoStore empties the folder.
+/// other files in the folder are never counted or deleted.
 ///
 /// Every operation creates the folder when it is missing. Level files are written atomically.
+///
+/// A folder that is a symbolic link or belongs to another user is not the store's own: nothing
+/// in it is read, written or deleted, the first operation that meets it reports it once as a
+/// non-fatal error, and SaveUndoLevel then keeps a failed LastSaveStatus (the program works on
+/// without solution undo).
 /// Nothing throws; failures to remove levels are reported through the prompter as a non-fatal
 /// error of "Solution.RemoveUndoStates", and a failed write is kept in LastSaveStatus.
 class UndoStore {
@@ -76,7 +81,10 @@ class UndoStore {
     /// non-fatal error; the files before the failing one are gone).
     std::optional<long> RemoveUndoStates(long level);
 
-    /// Deletes every file in the folder (the folder and any sub-folders stay). Always true.
+    /// Deletes the level files in the folder, and temporaries of level files left by a program
+    /// that was killed while writing one. Nothing else: other files, sub-folders and whatever a
+    /// symbolic link entry points to stay (a link named like a level goes, as a link). Always
+    /// true.
     bool ClearUndoStore();
 
     const std::filesystem::path& folder() const { return folder_; }
@@ -90,8 +98,13 @@ class UndoStore {
     /// The level files present, ordered by level number.
     std::vector<LevelFile> ListLevelFiles(std::error_code& error) const;
     std::optional<std::filesystem::path> LevelPath(long level) const;
-    /// Creates the folder when it is missing.
+    /// Creates the folder when it is missing; an error for a refused folder.
     std::error_code EnsureFolder() const;
+    /// Why the folder must not be used: it is a symbolic link or belongs to another user.
+    /// Empty when it is the store's own (or does not exist yet).
+    std::string FolderRefusal() const;
+    /// False for a refused folder, which is reported once as a non-fatal error of `procedure`.
+    bool FolderIsUsable(const char* procedure) const;
     /// "<time>   <date>" in the store's locale.
     std::string TimeStamp() const;
 
@@ -101,6 +114,7 @@ class UndoStore {
     LocalClock clock_;
     std::locale locale_;
     Status lastSaveStatus_;
+    mutable bool refusalReported_ = false;
 };
 
 }  // namespace hv
