@@ -25,7 +25,10 @@ PixelPosition DirectionToPixel(const Direction& direction) {
             longitude = -kPi;
         }
     }
-    const double horizontal = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    // hypot, not the square root of the sum of squares: that overflows for components beyond
+    // about 1e154 (and underflows below 1e-154), which would put any such direction on the
+    // horizon.
+    const double horizontal = std::hypot(direction.x, direction.y);
     double elevation = 0.0;
     if (horizontal != 0.0) {
         elevation = std::atan(direction.z / horizontal);
