@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "radiance/energy_tables.h"
+#include "radiance/region_sums.h"
 
 namespace hv {
 namespace {
@@ -33,7 +34,9 @@ struct QueueEntry {
 class RegionSplitter {
   public:
     RegionSplitter(const RadianceMap& map, EnergySampler sampler)
-        : tables_(map), sampler_(sampler), step_(2.0 * std::numbers::pi / map.Width()) {}
+        : tables_(map, sampler == EnergySampler::VarianceMinimisation),
+          sampler_(sampler),
+          step_(2.0 * std::numbers::pi / map.Width()) {}
 
     const EnergyTables& Tables() const { return tables_; }
 
@@ -55,14 +58,15 @@ class RegionSplitter {
     /// The light's direction: the normalised energy-weighted sum of unit vectors, or the
     /// region's middle when that sum vanishes (a black region, or energy spread evenly round
     /// the whole sphere).
-    Direction CentroidOf(const Cell& cell) const {
-        const EnergyMoments& m = cell.moments;
+    Direction CentroidOf(const MapRegion& region, const RegionSums& sums) const {
+        const Direction& m = sums.moment;
         const double length = std::sqrt(m.x * m.x + m.y * m.y + m.z * m.z);
-        if (m.e > 0.0 && length > 1e-9 * m.e) {
+        const double energy = Luminance(sums.energy);
+        if (energy > 0.0 && length > 1e-9 * energy) {
             return {m.x / length, m.y / length, m.z / length};
         }
-        const double lon = 0.5 * (cell.region.x0 + cell.region.x1) * step_ - std::numbers::pi;
-        const double polar = 0.5 * (cell.region.y0 + cell.region.y1) * step_;
+        const double lon = 0.5 * (region.x0 + region.x1) * step_ - std::numbers::pi;
+        const double polar = 0.5 * (region.y0 + region.y1) * step_;
         return {std::cos(lon) * std::sin(polar), std::sin(lon) * std::sin(polar), std::cos(polar)};
     }
 
@@ -119,8 +123,7 @@ class RegionSplitter {
                 --cut;
             }
         }
-        const Cell lower = Make(Lower(r, columns, cut));
-        return {lower, Cell{Upper(r, columns, cut), cell.moments - lower.moments}};
+        return {Make(Lower(r, columns, cut)), Make(Upper(r, columns, cut))};
     }
 
     std::pair<Cell, Cell> SplitAtLeastVariance(const Cell& cell) const {
@@ -141,8 +144,7 @@ class RegionSplitter {
                 }
             }
         }
-        const Cell lower = Make(Lower(r, bestColumns, bestCut));
-        return {lower, Cell{Upper(r, bestColumns, bestCut), cell.moments - lower.moments}};
+        return {Make(Lower(r, bestColumns, bestCut)), Make(Upper(r, bestColumns, bestCut))};
     }
 
     EnergyTables tables_;
@@ -182,13 +184,17 @@ EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int
     result.regions.reserve(cells.size());
     for (const Cell& cell : cells)
         result.regions.push_back(cell.region);
-    const std::vector<LightEnergy> energies = RegionLightEnergies(map, result.regions);
+    // The lights' energies and directions come from one exact pass over the regions' pixels,
+    // not from the tables: the same sums as RegionLightEnergies.
+    const std::vector<RegionSums> sums = SumRegions(map, result.regions);
     const bool fullDome = map.IsFullDome();
     result.lights.reserve(cells.size());
     result.samples.reserve(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const Direction direction = splitter.CentroidOf(cells[i]);
-        result.lights.push_back({direction, energies[i], cells[i].region});
+        const Direction direction = splitter.CentroidOf(cells[i].region, sums[i]);
+        const LightEnergy energy{sums[i].energy, sums[i].solidAngle,
+                                 CapAngularRadius(sums[i].solidAngle)};
+        result.lights.push_back({direction, energy, cells[i].region});
         result.samples.push_back(DirectionToSample(direction, fullDome));
     }
     return result;

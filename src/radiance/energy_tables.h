@@ -1,6 +1,7 @@
 #pragma once
 
-#include <vector>
+#include <cstddef>
+#include <memory>
 
 #include "radiance/map_region.h"
 #include "radiance/radiance_map.h"
@@ -34,30 +35,46 @@ struct EnergyMoments {
     }
 };
 
-/// Summed-area tables of the energy moments of a map: any rectangle's moments in O(1).
+/// Summed-area tables of the energy moments of a map: any rectangle's moments in O(1). The
+/// directional moments cost three quarters of the memory (32 bytes a pixel in all: 64 MB for a
+/// 2048 x 1024 map), so they are kept only when asked for; without them Sum gives x = y = z = 0.
 class EnergyTables {
   public:
-    explicit EnergyTables(const RadianceMap& map);
+    EnergyTables(const RadianceMap& map, bool withDirections);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
 
     /// The moments of the pixels of `region` (which must lie inside the map).
     EnergyMoments Sum(const MapRegion& region) const {
-        return At(region.x1, region.y1) - At(region.x0, region.y1) - At(region.x1, region.y0) +
-               At(region.x0, region.y0);
+        const double* a = At(region.x0, region.y0);
+        const double* b = At(region.x1, region.y0);
+        const double* c = At(region.x0, region.y1);
+        const double* d = At(region.x1, region.y1);
+        EnergyMoments m;
+        m.e = d[0] - c[0] - b[0] + a[0];
+        if (stride_ == 4) {
+            m.x = d[1] - c[1] - b[1] + a[1];
+            m.y = d[2] - c[2] - b[2] + a[2];
+            m.z = d[3] - c[3] - b[3] + a[3];
+        }
+        return m;
     }
 
   private:
     /// The moments of columns [0, x) and rows [0, y).
-    const EnergyMoments& At(int x, int y) const {
-        return table_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_ + 1) +
-                      static_cast<std::size_t>(x)];
+    const double* At(int x, int y) const {
+        return table_.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_ + 1) +
+                               static_cast<std::size_t>(x)) *
+                                  stride_;
     }
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<EnergyMoments> table_;
+    std::size_t stride_ = 1;  ///< doubles a cell: 1 (energy) or 4 (energy and direction)
+    /// Left uninitialised by the allocation: every cell is written once, and on big maps the
+    /// zero fill would cost as much as the tables themselves.
+    std::unique_ptr<double[]> table_;
 };
 
 }  // namespace hv

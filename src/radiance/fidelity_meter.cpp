@@ -206,6 +206,7 @@ MapResponse ComputeMapResponse(const RadianceMap& map, int normalCount) {
         response.meanDirection.x += sinPolar * sums.energyCos[end];
         response.meanDirection.y += sinPolar * sums.energySin[end];
         response.meanDirection.z += geometry.cosPolar[uy] * sums.energy[end];
+        response.energy += sums.energy[end];
     }
 
     for (std::size_t k = 0; k < response.normals.size(); ++k) {
@@ -266,45 +267,45 @@ std::vector<MeterLight> MeterLightsOf(std::span<const Sample> samples,
 }
 
 FidelityFigures MeasureFidelity(const MapResponse& map, std::span<const MeterLight> lights) {
-    // Structure of arrays in single precision, so that the inner loop over the lights runs
-    // several lights a instruction.
-    const std::size_t count = lights.size();
-    std::vector<float> dx(count), dy(count), dz(count), energy(count);
+    // Light by light, each adding its lobes to every normal: the inner loop runs over the
+    // normals, an element-wise update that vectorises without reordering any sum.
+    const std::size_t normalCount = map.normals.size();
+    std::vector<float> nx(normalCount), ny(normalCount), nz(normalCount);
+    for (std::size_t k = 0; k < normalCount; ++k) {
+        nx[k] = static_cast<float>(map.normals[k].x);
+        ny[k] = static_cast<float>(map.normals[k].y);
+        nz[k] = static_cast<float>(map.normals[k].z);
+    }
+    std::vector<float> diffuseSum(normalCount, 0.0f);
+    std::vector<float> glossySum(normalCount, 0.0f);
+    const auto cutoff = static_cast<float>(kGlossyCutoff);
     Direction mean;
-    for (std::size_t i = 0; i < count; ++i) {
-        const MeterLight& light = lights[i];
-        dx[i] = static_cast<float>(light.direction.x);
-        dy[i] = static_cast<float>(light.direction.y);
-        dz[i] = static_cast<float>(light.direction.z);
-        energy[i] = static_cast<float>(light.energy);
+    double lightEnergy = 0.0;
+    for (const MeterLight& light : lights) {
         mean.x += light.energy * light.direction.x;
         mean.y += light.energy * light.direction.y;
         mean.z += light.energy * light.direction.z;
-    }
-
-    std::vector<double> diffuse(map.normals.size(), 0.0);
-    std::vector<double> glossy(map.normals.size(), 0.0);
-    const auto cutoff = static_cast<float>(kGlossyCutoff);
-    for (std::size_t k = 0; k < map.normals.size(); ++k) {
-        const auto nx = static_cast<float>(map.normals[k].x);
-        const auto ny = static_cast<float>(map.normals[k].y);
-        const auto nz = static_cast<float>(map.normals[k].z);
-        float sumDiffuse = 0.0f;
-        float sumGlossy = 0.0f;
-        for (std::size_t i = 0; i < count; ++i) {
-            const float c = nx * dx[i] + ny * dy[i] + nz * dz[i];
-            const float lit = c > 0.0f ? c : 0.0f;
+        lightEnergy += std::abs(light.energy);
+        const auto dx = static_cast<float>(light.direction.x);
+        const auto dy = static_cast<float>(light.direction.y);
+        const auto dz = static_cast<float>(light.direction.z);
+        const auto energy = static_cast<float>(light.energy);
+        float* diffuse = diffuseSum.data();
+        float* glossy = glossySum.data();
+        for (std::size_t k = 0; k < normalCount; ++k) {
+            const float c = nx[k] * dx + ny[k] * dy + nz[k] * dz;
+            const float lit = std::max(c, 0.0f);
             float t = lit * lit;
             t *= t;
             t *= t;
             t *= t;
             t *= t;
-            sumDiffuse += energy[i] * lit;
-            sumGlossy += c > cutoff ? energy[i] * t : 0.0f;
+            diffuse[k] += energy * lit;
+            glossy[k] += c > cutoff ? energy * t : 0.0f;
         }
-        diffuse[k] = sumDiffuse;
-        glossy[k] = sumGlossy;
     }
+    const std::vector<double> diffuse(diffuseSum.begin(), diffuseSum.end());
+    const std::vector<double> glossy(glossySum.begin(), glossySum.end());
 
     FidelityFigures figures;
     figures.diffuseError = RelativeError(map.diffuse, diffuse, 1.0);
@@ -317,7 +318,11 @@ FidelityFigures MeasureFidelity(const MapResponse& map, std::span<const MeterLig
     const Direction& m = map.meanDirection;
     const double mapLength = std::sqrt(m.x * m.x + m.y * m.y + m.z * m.z);
     const double lightLength = std::sqrt(mean.x * mean.x + mean.y * mean.y + mean.z * mean.z);
-    if (mapLength > 0.0 && lightLength > 0.0) {
+    // A mean shorter than this share of the energy is rounding noise of a balanced light (a
+    // uniform sphere): it has no direction.
+    constexpr double kNoMean = 1e-9;
+    if (mapLength > kNoMean * map.energy && lightLength > kNoMean * lightEnergy &&
+        lightLength > 0.0) {
         // atan2 of |a x b| and a.b keeps small angles accurate.
         const double cx = m.y * mean.z - m.z * mean.y;
         const double cy = m.z * mean.x - m.x * mean.z;

@@ -29,6 +29,7 @@ struct MapResponse {
     std::vector<double> diffuse;  ///< E(n), one per normal
     std::vector<double> glossy;   ///< G(n), one per normal
     Direction meanDirection;      ///< not normalised; zero for a balanced or black map
+    double energy = 0.0;          ///< sum of L dw: the map's total luminance energy
 };
 
 /// The map's side for `normalCount` Fibonacci normals. Around 0.1 s for a 600 x 300 map and
@@ -57,7 +58,7 @@ struct FidelityFigures {
     double glossyScaledError = 0.0;   ///< glossy lobe after its own best scale
     double glossyScale = 1.0;
     /// The angle (radians) between the map's and the lights' mean light directions; empty when
-    /// either mean is the zero vector (a balanced map, or no lights).
+    /// either mean vanishes (shorter than 1e-9 of its energy: a balanced map, or no lights).
     std::optional<double> meanDirectionError;
 };
 

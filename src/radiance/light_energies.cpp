@@ -7,6 +7,7 @@
 #include "core/dome_map.h"
 #include "radiance/map_geometry.h"
 #include "radiance/nearest_direction.h"
+#include "radiance/region_sums.h"
 
 namespace hv {
 
@@ -53,29 +54,11 @@ std::vector<LightEnergy> VoronoiLightEnergies(const RadianceMap& map,
 
 std::vector<LightEnergy> RegionLightEnergies(const RadianceMap& map,
                                              std::span<const MapRegion> regions) {
-    std::vector<LightEnergy> lights(regions.size());
-    if (map.Empty())
-        return lights;
-    const std::span<const float> values = map.Values();
-    for (std::size_t i = 0; i < regions.size(); ++i) {
-        const int x0 = std::max(regions[i].x0, 0);
-        const int x1 = std::min(regions[i].x1, map.Width());
-        const int y0 = std::max(regions[i].y0, 0);
-        const int y1 = std::min(regions[i].y1, map.Height());
-        LightEnergy& light = lights[i];
-        for (int y = y0; y < y1 && x0 < x1; ++y) {
-            const float* row = values.data() + static_cast<std::size_t>(y) * map.Width() * 3;
-            double r = 0.0, g = 0.0, b = 0.0;
-            for (int x = x0; x < x1; ++x) {
-                r += row[x * 3];
-                g += row[x * 3 + 1];
-                b += row[x * 3 + 2];
-            }
-            const double omega = map.PixelSolidAngle(y);
-            light.energy += {r * omega, g * omega, b * omega};
-            light.solidAngle += omega * (x1 - x0);
-        }
-        light.angularRadius = CapAngularRadius(light.solidAngle);
+    const std::vector<RegionSums> sums = SumRegions(map, regions);
+    std::vector<LightEnergy> lights;
+    lights.reserve(sums.size());
+    for (const RegionSums& sum : sums) {
+        lights.push_back({sum.energy, sum.solidAngle, CapAngularRadius(sum.solidAngle)});
     }
     return lights;
 }
