@@ -1,0 +1,47 @@
+#include "rig/light_rig.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "radiance/energy_samplers.h"
+
+namespace hv {
+
+LightRig MakeLightRig(std::span<const Sample> samples, std::span<const LightEnergy> energies,
+                      const RigMap& map, const RigOrientation& orientation) {
+    LightRig rig{map, orientation, {}};
+    rig.lights.reserve(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        RigLight light;
+        light.direction = PixelToDirection(samples[i].x, samples[i].y);
+        if (i < energies.size()) {
+            light.energy = energies[i].energy;
+            light.solidAngle = energies[i].solidAngle;
+            light.angularDiameter = 2.0 * energies[i].angularRadius * 180.0 / std::numbers::pi;
+        }
+        light.sampleIndex = static_cast<int>(i);
+        light.locked = !samples[i].unlocked;
+        rig.lights.push_back(light);
+    }
+    return rig;
+}
+
+Solution RigSamples(const LightRig& rig) {
+    Solution samples;
+    samples.reserve(rig.lights.size());
+    for (const RigLight& light : rig.lights) {
+        Sample sample = DirectionToSample(light.direction, rig.map.fullDome);
+        sample.unlocked = !light.locked;
+        samples.push_back(sample);
+    }
+    return samples;
+}
+
+IntensityAndColour SplitIntensity(const RgbEnergy& energy) {
+    const double luminance = Luminance(energy);
+    if (!(luminance > 0.0))
+        return {};
+    return {luminance, {energy.r / luminance, energy.g / luminance, energy.b / luminance}};
+}
+
+}  // namespace hv

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/dome_map.h"
+#include "core/sample.h"
+#include "radiance/light_energies.h"
+#include "radiance/radiance_map.h"
+#include "rig/rig_orientation.h"
+
+namespace hv {
+
+/// The map a rig was made from, as the rig files record it.
+struct RigMap {
+    std::string file;  ///< the environment's file name as the user chose it; may be empty
+    int width = 0;     ///< the radiance map's size in pixels
+    int height = 0;
+    bool fullDome = true;   ///< false: the upper hemisphere only
+    RgbEnergy totalEnergy;  ///< radiance x solid angle over the whole map
+
+    friend bool operator==(const RigMap&, const RigMap&) = default;
+};
+
+/// One distant light of a rig.
+struct RigLight {
+    /// Unit vector towards the light, in the dome map's frame (Z to the zenith); files hold it
+    /// turned by the rig's orientation.
+    Direction direction;
+    /// Linear RGB energy: the irradiance the light alone gives a surface facing it.
+    RgbEnergy energy;
+    double solidAngle = 0.0;       ///< steradians of the light's cell
+    double angularDiameter = 0.0;  ///< degrees: twice the radius of a cap of that solid angle
+    int sampleIndex = 0;           ///< the sample's position in the solution
+    bool locked = false;
+};
+
+/// A solution's lights with their energies, ready to be written for a renderer.
+struct LightRig {
+    RigMap map;
+    RigOrientation orientation;
+    std::vector<RigLight> lights;
+};
+
+/// The rig of a solution: sample i becomes light i with energies[i] (the two lists pair up in
+/// order; a missing energy counts as zero). Directions come from the samples' positions through
+/// the dome map.
+LightRig MakeLightRig(std::span<const Sample> samples, std::span<const LightEnergy> energies,
+                      const RigMap& map, const RigOrientation& orientation);
+
+/// The samples of a rig, in its lights' order (each light's sample index is not used to reorder):
+/// positions in 600-pixel dome coordinates, clamped into the wrapper image of the rig's dome,
+/// locked as the lights say.
+Solution RigSamples(const LightRig& rig);
+
+/// The energy's luminance and its colour (energy / luminance), as a renderer's light takes
+/// them: intensity x colour gives back the energy. A black light has intensity 0 and colour
+/// (1, 1, 1).
+struct IntensityAndColour {
+    double intensity = 0.0;
+    RgbEnergy colour{1.0, 1.0, 1.0};
+};
+IntensityAndColour SplitIntensity(const RgbEnergy& energy);
+
+}  // namespace hv

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "base/status.h"
+#include "rig/light_rig.h"
+
+namespace hv {
+
+/// The light rig file formats, chosen by the file name's ending (case-insensitive).
+enum class RigFormat {
+    Json,  ///< ".json": the documented schema, and the one format that reads back
+    Csv,   ///< ".csv": one light a line under a header row
+    Usda,  ///< ".usda": a USD text layer of DistantLights
+};
+
+std::optional<RigFormat> RigFormatOfName(const std::filesystem::path& file);
+
+/// The file texts. Directions are written turned by the rig's orientation; energies, solid
+/// angles and angular diameters as they are. Numbers keep enough digits to read back exactly
+/// (JSON, CSV) or to a float's precision (USD).
+std::string RigJsonText(const LightRig& rig);
+std::string RigCsvText(const LightRig& rig);
+std::string RigUsdaText(const LightRig& rig);
+
+/// Writes `rig` in the format of the file's ending, atomically; an unknown ending is refused.
+Status WriteLightRig(const LightRig& rig, const std::filesystem::path& file);
+
+/// The largest rig file ReadLightRigJson accepts.
+inline constexpr std::uintmax_t kMaxRigFileBytes = 64u << 20;
+
+/// Reads a rig ".json" file written by WriteLightRig (or by hand after its schema), treating it
+/// as untrusted: a file that is not such a rig is refused with a message that names the file and
+/// what is wrong with it, and nothing is returned. Directions come back in the dome map's frame
+/// (the orientation recorded in the file is undone) and normalised.
+struct RigReadResult {
+    Status status;
+    LightRig rig;
+};
+RigReadResult ReadLightRigJson(const std::filesystem::path& file);
+RigReadResult ParseLightRigJson(const std::string& text, const std::string& fileName);
+
+}  // namespace hv

@@ -1,0 +1,252 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/sample.h"
+#include "rig/rig_formats.h"
+
+namespace hv {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kFormatName = "halvane-light-rig";
+constexpr int kFormatVersion = 1;
+/// Objects and arrays nest four deep in a rig; anything much deeper is no rig, and refusing it
+/// before parsing keeps a hostile file from costing stack or memory.
+constexpr int kMaxNesting = 8;
+
+json Triple(double a, double b, double c) {
+    return json::array({a, b, c});
+}
+
+/// The deepest nesting of objects and arrays in `text`, outside strings.
+int NestingDepth(const std::string& text) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+/// Reads the rig from a parsed document; throws std::string with what is wrong.
+class RigDocumentReader {
+  public:
+    explicit RigDocumentReader(const json& document) : document_(document) {}
+
+    LightRig Read() const {
+        if (!document_.is_object())
+            throw std::string("it is not a JSON object");
+        const json& format = Member(document_, "format", "the file");
+        if (!format.is_string() || format.get<std::string>() != kFormatName)
+            throw std::string("it is not a Halvane light rig (\"format\" is not \"") + kFormatName +
+                "\")";
+        const int version = Integer(document_, "version", "the file", 1, 1'000'000);
+        if (version != kFormatVersion)
+            throw "its format version " + std::to_string(version) +
+                " is not one this program reads (it reads version " +
+                std::to_string(kFormatVersion) + ")";
+
+        LightRig rig;
+        rig.map = ReadMap(Member(document_, "map", "the file"));
+        rig.orientation = ReadOrientation(Member(document_, "orientation", "the file"));
+        const json& lights = Member(document_, "lights", "the file");
+        if (!lights.is_array())
+            throw std::string("\"lights\" is not a list");
+        if (lights.empty())
+            throw std::string("it holds no lights");
+        if (lights.size() > kMaxSolutionSamples)
+            throw "it holds " + std::to_string(lights.size()) + " lights, more than the " +
+                std::to_string(kMaxSolutionSamples) + " a solution can hold";
+        rig.lights.reserve(lights.size());
+        for (std::size_t i = 0; i < lights.size(); ++i)
+            rig.lights.push_back(ReadLight(lights[i], i, rig.orientation));
+        return rig;
+    }
+
+  private:
+    static const json& Member(const json& object, const char* name, const std::string& where) {
+        if (!object.is_object())
+            throw where + " is not a JSON object";
+        const auto it = object.find(name);
+        if (it == object.end())
+            throw where + " has no \"" + name + "\"";
+        return *it;
+    }
+
+    static double Number(const json& object, const char* name, const std::string& where,
+                         double least) {
+        const json& value = Member(object, name, where);
+        if (!value.is_number())
+            throw "\"" + std::string(name) + "\" of " + where + " is not a number";
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || number < least)
+            throw "\"" + std::string(name) + "\" of " + where + " is out of range";
+        return number;
+    }
+
+    static int Integer(const json& object, const char* name, const std::string& where,
+                       long long least, long long most) {
+        const json& value = Member(object, name, where);
+        if (!value.is_number_integer())
+            throw "\"" + std::string(name) + "\" of " + where + " is not a whole number";
+        const long long number = value.get<long long>();
+        if (number < least || number > most)
+            throw "\"" + std::string(name) + "\" of " + where + " is out of range";
+        return static_cast<int>(number);
+    }
+
+    static std::array<double, 3> Triple(const json& object, const char* name,
+                                        const std::string& where, bool nonNegative) {
+        const json& value = Member(object, name, where);
+        if (!value.is_array() || value.size() != 3)
+            throw "\"" + std::string(name) + "\" of " + where + " is not a list of 3 numbers";
+        std::array<double, 3> triple{};
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (!value[i].is_number())
+                throw "\"" + std::string(name) + "\" of " + where + " is not a list of 3 numbers";
+            triple[i] = value[i].get<double>();
+            if (!std::isfinite(triple[i]) || (nonNegative && triple[i] < 0.0))
+                throw "\"" + std::string(name) + "\" of " + where + " is out of range";
+        }
+        return triple;
+    }
+
+    static RigMap ReadMap(const json& map) {
+        const std::string where = "\"map\"";
+        RigMap result;
+        const json& file = Member(map, "file", where);
+        if (!file.is_string())
+            throw std::string("\"file\" of \"map\" is not a text");
+        result.file = file.get<std::string>();
+        result.width = Integer(map, "width", where, 1, 1 << 20);
+        result.height = Integer(map, "height", where, 1, 1 << 20);
+        const json& dome = Member(map, "dome", where);
+        if (dome == "full")
+            result.fullDome = true;
+        else if (dome == "half")
+            result.fullDome = false;
+        else
+            throw std::string("\"dome\" of \"map\" is neither \"full\" nor \"half\"");
+        const auto total = Triple(map, "totalEnergy", where, true);
+        result.totalEnergy = {total[0], total[1], total[2]};
+        return result;
+    }
+
+    static RigOrientation ReadOrientation(const json& orientation) {
+        const std::string where = "\"orientation\"";
+        const json& up = Member(orientation, "upAxis", where);
+        const auto axis = up.is_string() ? ParseUpAxis(up.get<std::string>()) : std::nullopt;
+        if (!axis)
+            throw std::string("\"upAxis\" of \"orientation\" is neither \"Z\" nor \"Y\"");
+        const json& rotation = Member(orientation, "rotationDegrees", where);
+        if (!rotation.is_number() || !std::isfinite(rotation.get<double>()) ||
+            std::abs(rotation.get<double>()) > 360.0)
+            throw std::string(
+                "\"rotationDegrees\" of \"orientation\" is not a number of "
+                "-360 to 360");
+        return {*axis, rotation.get<double>()};
+    }
+
+    static RigLight ReadLight(const json& light, std::size_t position,
+                              const RigOrientation& orientation) {
+        const std::string where = "light " + std::to_string(position + 1);
+        if (!light.is_object())
+            throw where + " is not a JSON object";
+        RigLight result;
+        const auto d = Triple(light, "direction", where, false);
+        const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        if (!(length > 1e-6) || !std::isfinite(length))
+            throw "\"direction\" of " + where + " is not a direction (its length is 0)";
+        result.direction =
+            UnorientDirection({d[0] / length, d[1] / length, d[2] / length}, orientation);
+        const auto e = Triple(light, "energy", where, true);
+        result.energy = {e[0], e[1], e[2]};
+        result.solidAngle = Number(light, "solidAngle", where, 0.0);
+        if (result.solidAngle > 4.0 * 3.14159265358979323846 * (1.0 + 1e-9))
+            throw "\"solidAngle\" of " + where + " is out of range";
+        result.angularDiameter = Number(light, "angularDiameter", where, 0.0);
+        if (result.angularDiameter > 360.0)
+            throw "\"angularDiameter\" of " + where + " is out of range";
+        result.sampleIndex = Integer(light, "index", where, 0, kMaxSolutionSamples - 1);
+        const json& locked = Member(light, "locked", where);
+        if (!locked.is_boolean())
+            throw "\"locked\" of " + where + " is not true or false";
+        result.locked = locked.get<bool>();
+        return result;
+    }
+
+    const json& document_;
+};
+
+}  // namespace
+
+std::string RigJsonText(const LightRig& rig) {
+    json lights = json::array();
+    for (const RigLight& light : rig.lights) {
+        const Direction d = OrientDirection(light.direction, rig.orientation);
+        lights.push_back({{"index", light.sampleIndex},
+                          {"direction", Triple(d.x, d.y, d.z)},
+                          {"energy", Triple(light.energy.r, light.energy.g, light.energy.b)},
+                          {"solidAngle", light.solidAngle},
+                          {"angularDiameter", light.angularDiameter},
+                          {"locked", light.locked}});
+    }
+    const RgbEnergy& total = rig.map.totalEnergy;
+    const json document = {{"format", kFormatName},
+                           {"version", kFormatVersion},
+                           {"map",
+                            {{"file", rig.map.file},
+                             {"width", rig.map.width},
+                             {"height", rig.map.height},
+                             {"dome", rig.map.fullDome ? "full" : "half"},
+                             {"totalEnergy", Triple(total.r, total.g, total.b)}}},
+                           {"orientation",
+                            {{"upAxis", std::string(UpAxisName(rig.orientation.up))},
+                             {"rotationDegrees", rig.orientation.rotationDegrees}}},
+                           {"lights", lights}};
+    // Replace invalid UTF-8 in the map's file name rather than refusing to write the rig.
+    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+RigReadResult ParseLightRigJson(const std::string& text, const std::string& fileName) {
+    const auto refuse = [&](const std::string& why) {
+        return RigReadResult{
+            Status::Error("\"" + fileName + "\" is not a usable light rig: " + why + "."), {}};
+    };
+    if (NestingDepth(text) > kMaxNesting)
+        return refuse("its lists and objects nest too deep");
+    json document;
+    try {
+        document = json::parse(text);
+    } catch (const json::parse_error& error) {
+        return refuse("it is not valid JSON (at byte " + std::to_string(error.byte) + ")");
+    }
+    try {
+        return {Status::Ok(), RigDocumentReader(document).Read()};
+    } catch (const std::string& why) {
+        return refuse(why);
+    } catch (const json::exception&) {
+        return refuse("a value has the wrong type");
+    }
+}
+
+}  // namespace hv

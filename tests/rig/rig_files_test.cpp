@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "json_schema_check.h"
+#include "rig/rig_formats.h"
+#include "rig_test_support.h"
+#include "temp_folder.h"
+#include "usda_subset_check.h"
+
+namespace hv {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+/// A map with structure enough to give lights of different colours, energies and sizes: a
+/// coloured sky gradient and a small bright sun.
+RadianceMap SkyWithSun() {
+    RadianceMap map(600, 300);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> noise(0.9f, 1.1f);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const float sky = y < 150 ? 1.0f + (150 - y) / 50.0f : 0.3f;
+            map.Set(x, y, {0.6f * sky * noise(random), 0.8f * sky * noise(random), sky});
+        }
+    for (int y = 60; y < 63; ++y)
+        for (int x = 400; x < 403; ++x)
+            map.Set(x, y, {9000.0f, 8000.0f, 6000.0f});
+    return map;
+}
+
+class RigFiles : public ::testing::Test {
+  protected:
+    LightRig Rig(const RigOrientation& orientation = {UpAxis::Y, 30.0}) const {
+        LightRig rig =
+            testing::SampledRig(map_, EnergySampler::VarianceMinimisation, 64, orientation);
+        rig.lights[5].locked = true;
+        return rig;
+    }
+
+    RadianceMap map_ = SkyWithSun();
+    testing::TempFolder folder_;
+};
+
+TEST_F(RigFiles, JsonExportImportExportKeepsDirectionsAndEnergies) {
+    const LightRig first = Rig();
+    ASSERT_TRUE(WriteLightRig(first, folder_ / "a.json").ok());
+    const RigReadResult read = ReadLightRigJson(folder_ / "a.json");
+    ASSERT_TRUE(read.status.ok()) << read.status.message();
+    ASSERT_TRUE(WriteLightRig(read.rig, folder_ / "b.json").ok());
+    const RigReadResult again = ReadLightRigJson(folder_ / "b.json");
+    ASSERT_TRUE(again.status.ok());
+
+    EXPECT_EQ(again.rig.map, first.map);
+    EXPECT_EQ(again.rig.orientation, first.orientation);
+    ASSERT_EQ(again.rig.lights.size(), first.lights.size());
+    const auto relative = [](double a, double b) {
+        return std::abs(a - b) / std::max(std::abs(b), 1e-300);
+    };
+    for (std::size_t i = 0; i < first.lights.size(); ++i) {
+        const RigLight& a = first.lights[i];
+        const RigLight& b = again.rig.lights[i];
+        EXPECT_LT(testing::DegreesApart(a.direction, b.direction) * 3.14159265 / 180, 1e-6) << i;
+        EXPECT_LT(relative(b.energy.r, a.energy.r), 1e-6) << i;
+        EXPECT_LT(relative(b.energy.g, a.energy.g), 1e-6) << i;
+        EXPECT_LT(relative(b.energy.b, a.energy.b), 1e-6) << i;
+        EXPECT_LT(relative(b.solidAngle, a.solidAngle), 1e-6) << i;
+        EXPECT_EQ(b.sampleIndex, a.sampleIndex);
+        EXPECT_EQ(b.locked, a.locked);
+    }
+}
+
+TEST_F(RigFiles, ImportedRigBecomesASolutionAtTheLightsDirections) {
+    const LightRig rig = Rig();
+    const Solution samples = RigSamples(rig);
+    ASSERT_EQ(samples.size(), rig.lights.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_LT(testing::DegreesApart(PixelToDirection(samples[i].x, samples[i].y),
+                                        rig.lights[i].direction),
+                  0.6)
+            << i;  // within one pixel: positions are clamped into the wrapper image
+        EXPECT_EQ(samples[i].unlocked, !rig.lights[i].locked);
+    }
+}
+
+TEST_F(RigFiles, EnergiesAddUpToTheMapTotal) {
+    const LightRig rig = Rig();
+    RgbEnergy sum;
+    for (const RigLight& light : rig.lights)
+        sum += light.energy;
+    EXPECT_NEAR(sum.r / rig.map.totalEnergy.r, 1.0, 1e-9);
+    EXPECT_NEAR(sum.b / rig.map.totalEnergy.b, 1.0, 1e-9);
+}
+
+TEST_F(RigFiles, JsonKeepsToItsSchema) {
+    const json schema = json::parse(testing::ReadWholeFile(HV_RIG_SCHEMA_FILE));
+    for (const RigOrientation& orientation :
+         {RigOrientation{UpAxis::Z, 0.0}, RigOrientation{UpAxis::Y, -45.0}}) {
+        const json document = json::parse(RigJsonText(Rig(orientation)));
+        EXPECT_EQ(testing::SchemaViolations(schema, document), std::vector<std::string>{});
+    }
+    // The checker does see a violation.
+    json broken = json::parse(RigJsonText(Rig()));
+    broken["lights"][3]["energy"][1] = -1.0;
+    broken["map"]["dome"] = "quarter";
+    EXPECT_EQ(testing::SchemaViolations(schema, broken).size(), 2u);
+}
+
+TEST_F(RigFiles, CsvHasAHeaderAndOneLineALight) {
+    const LightRig rig = Rig({UpAxis::Z, 0.0});
+    ASSERT_TRUE(WriteLightRig(rig, folder_ / "rig.CSV").ok());
+    std::istringstream csv(testing::ReadWholeFile(folder_ / "rig.CSV"));
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line,
+              "index,direction_x,direction_y,direction_z,energy_r,energy_g,energy_b,solid_angle,"
+              "angular_diameter,locked");
+    int lines = 0;
+    while (std::getline(csv, line)) {
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 9) << line;
+        ++lines;
+    }
+    EXPECT_EQ(lines, 64);
+}
+
+TEST_F(RigFiles, UsdaKeepsToTheSubsetAndUsesUsdLuxAttributes) {
+    const LightRig rig = Rig();
+    const auto layer = testing::ParseUsdaSubset(RigUsdaText(rig));
+    ASSERT_EQ(layer.error, "");
+    EXPECT_EQ(layer.metadata.at("upAxis"), "\"Y\"");
+    EXPECT_EQ(layer.metadata.at("defaultPrim"), "\"LightRig\"");
+    ASSERT_EQ(layer.prims.size(), 1u);
+    EXPECT_EQ(layer.prims[0].typeName, "Xform");
+    EXPECT_EQ(layer.prims[0].name, "LightRig");
+    ASSERT_EQ(layer.prims[0].children.size(), rig.lights.size());
+
+    // The DistantLight schema's own attributes, with their declared types.
+    const std::map<std::string, std::string> usdLux = {
+        {"inputs:angle", "float"},    {"inputs:color", "color3f"}, {"inputs:intensity", "float"},
+        {"inputs:normalize", "bool"}, {"xformOp:orient", "quatf"}, {"xformOpOrder", "token[]"}};
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < rig.lights.size(); ++i) {
+        const testing::UsdaPrim& light = layer.prims[0].children[i];
+        EXPECT_EQ(light.typeName, "DistantLight");
+        EXPECT_TRUE(names.insert(light.name).second) << "prim names repeat: " << light.name;
+        for (const auto& [name, attribute] : light.attributes) {
+            if (attribute.custom) {
+                EXPECT_EQ(name.rfind("halvane:", 0), 0u) << name;
+                continue;
+            }
+            ASSERT_TRUE(usdLux.contains(name)) << name << " is no DistantLight attribute";
+            EXPECT_EQ(attribute.type, usdLux.at(name)) << name;
+        }
+        EXPECT_EQ(light.attributes.at("inputs:normalize").value, "true");
+        EXPECT_TRUE(light.attributes.at("xformOpOrder").uniform);
+        // intensity x colour gives back the energy.
+        const double intensity = std::stod(light.attributes.at("inputs:intensity").value);
+        double r, g, b;
+        char c;
+        std::istringstream(light.attributes.at("inputs:color").value) >> c >> r >> c >> g >> c >> b;
+        EXPECT_NEAR(intensity * r, rig.lights[i].energy.r, 1e-6 * rig.lights[i].energy.r + 1e-30);
+        EXPECT_NEAR(intensity * g, rig.lights[i].energy.g, 1e-6 * rig.lights[i].energy.g + 1e-30);
+        EXPECT_NEAR(intensity, Luminance(rig.lights[i].energy),
+                    1e-6 * Luminance(rig.lights[i].energy));
+        EXPECT_NEAR(std::stod(light.attributes.at("inputs:angle").value),
+                    rig.lights[i].angularDiameter, 1e-6 * rig.lights[i].angularDiameter + 1e-9);
+    }
+}
+
+TEST_F(RigFiles, UnknownEndingIsRefusedAndWritesNothing) {
+    const Status status = WriteLightRig(Rig(), folder_ / "rig.txt");
+    EXPECT_FALSE(status.ok());
+    EXPECT_NE(status.message().find(".json, .csv or .usda"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(folder_.path()));
+}
+
+/// A damaged or foreign rig file, and a word the refusal must contain.
+struct BadRig {
+    const char* name;
+    std::function<void(json&)> damage;  ///< applied to a good rig; empty: the text below
+    const char* text;
+    const char* says;
+};
+
+class BadRigFiles : public RigFiles, public ::testing::WithParamInterface<BadRig> {};
+
+TEST_P(BadRigFiles, AreRefusedWithAReason) {
+    const BadRig& bad = GetParam();
+    std::string text = bad.text;
+    if (bad.damage) {
+        json document = json::parse(RigJsonText(Rig()));
+        bad.damage(document);
+        text = document.dump();
+    }
+    testing::WriteWholeFile(folder_ / "bad.json", text);
+    const RigReadResult read = ReadLightRigJson(folder_ / "bad.json");
+    EXPECT_FALSE(read.status.ok());
+    EXPECT_NE(read.status.message().find("bad.json"), std::string::npos) << read.status.message();
+    EXPECT_NE(read.status.message().find(bad.says), std::string::npos) << read.status.message();
+    EXPECT_TRUE(read.rig.lights.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadRigFiles,
+    ::testing::Values(
+        BadRig{"Empty", {}, "", "not valid JSON"},
+        BadRig{"Truncated", {}, "{\"format\": \"halvane-light-rig\", \"vers", "not valid JSON"},
+        BadRig{"Array", {}, "[1, 2, 3]", "not a JSON object"},
+        BadRig{"DeepNesting",
+               {},
+               "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
+               "nest too deep"},
+        BadRig{"OtherFormat", [](json& d) { d["format"] = "scene"; }, "", "not a Halvane"},
+        BadRig{"NewerVersion", [](json& d) { d["version"] = 2; }, "", "version 2"},
+        BadRig{"NoLights", [](json& d) { d["lights"] = json::array(); }, "", "no lights"},
+        BadRig{"LightsNotAList", [](json& d) { d["lights"] = 3; }, "", "not a list"},
+        BadRig{"ZeroDirection",
+               [](json& d) {
+                   d["lights"][2]["direction"] = {0, 0, 0};
+               },
+               "", "light 3"},
+        BadRig{"ShortDirection",
+               [](json& d) {
+                   d["lights"][0]["direction"] = {1, 0};
+               },
+               "", "3 numbers"},
+        BadRig{"NegativeEnergy", [](json& d) { d["lights"][1]["energy"][0] = -2; }, "",
+               "out of range"},
+        BadRig{"TextEnergy", [](json& d) { d["lights"][1]["energy"][0] = "bright"; }, "",
+               "3 numbers"},
+        BadRig{"HugeSolidAngle", [](json& d) { d["lights"][0]["solidAngle"] = 1e9; }, "",
+               "solidAngle"},
+        BadRig{"NoLockFlag", [](json& d) { d["lights"][0].erase("locked"); }, "", "\"locked\""},
+        BadRig{"IndexOutOfRange", [](json& d) { d["lights"][0]["index"] = 40000; }, "",
+               "\"index\""},
+        BadRig{"BadUpAxis", [](json& d) { d["orientation"]["upAxis"] = "X"; }, "", "upAxis"},
+        BadRig{"BadDome", [](json& d) { d["map"]["dome"] = 1; }, "", "dome"},
+        BadRig{"TooManyLights",
+               [](json& d) {
+                   json light = d["lights"][0];
+                   d["lights"] = json::array();
+                   for (int i = 0; i < 32768; ++i)
+                       d["lights"].push_back(light);
+               },
+               "", "more than the 32767"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RigFiles, PathsThatAreNoFileAreRefusedForWhatTheyAre) {
+    fs::create_directory(folder_ / "rig.json");
+    EXPECT_NE(ReadLightRigJson(folder_ / "rig.json").status.message().find("folder"),
+              std::string::npos);
+    EXPECT_NE(ReadLightRigJson(folder_ / "none.json").status.message().find("does not exist"),
+              std::string::npos);
+    { std::ofstream big(folder_ / "big.json"); }
+    fs::resize_file(folder_ / "big.json", kMaxRigFileBytes + 1);  // sparse: costs no disk
+    EXPECT_NE(ReadLightRigJson(folder_ / "big.json").status.message().find("too large"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace hv
