@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/sample.h"
+#include "files/dome_image_load.h"
 #include "files/folder_paths.h"
+#include "files/radiance_backup.h"
 
 namespace hv {
 namespace fs = std::filesystem;
@@ -59,21 +61,31 @@ Status FitImageToDome(ImageBuffer& image, bool completeSphere) {
                         completeSphere ? ResizeMethod::CatmullRom : ResizeMethod::Sinc, kNoUndo);
 }
 
+std::string CleanedPixelsNotice(std::int64_t cleanedPixels) {
+    if (cleanedPixels <= 0) {
+        return {};
+    }
+    return std::to_string(cleanedPixels) + (cleanedPixels == 1 ? " pixel" : " pixels") +
+           " without a valid radiance (not a number, infinite or negative) counted as black";
+}
+
 Status LoadImageFile(ImageBuffer& image, const fs::path& file, const AppSettings& settings,
                      const ProgramFolder& folder) {
-    ImageBuffer loaded;
-    loaded.SetUndoLevels(0);
-    loaded.SetFireProgressEvent(false);
-    if (Status status = loaded.LoadFromFile(file, kNoUndo); !status) {
-        return status;
+    return LoadEnvironmentFile(image, file, settings, folder).status;
+}
+
+EnvironmentFileLoad LoadEnvironmentFile(ImageBuffer& image, const fs::path& file,
+                                        const AppSettings& settings, const ProgramFolder& folder,
+                                        const std::function<void(int percent)>& progress) {
+    DomeImageLoad loaded = LoadDomeImage(file, settings.completeSphere, progress);
+    if (!loaded.status) {
+        return {loaded.status, 0};
     }
-    if (Status status = FitImageToDome(loaded, settings.completeSphere); !status) {
-        return status;
-    }
-    ReplaceWithoutHistory(image, loaded, settings.undoLevels);
+    ReplaceWithoutHistory(image, loaded.image, settings.undoLevels);
+    image.SetRadiance(loaded.image.Radiance());
     // The backup is a convenience for the next start; a full disk must not undo the load.
     (void)BackupImage(image, folder);
-    return Status::Ok();
+    return {Status::Ok(), loaded.cleanedPixels};
 }
 
 std::optional<ImageFileType> ExportTypeOfName(const fs::path& file) {
@@ -133,9 +145,10 @@ CommandResult ImportImage(ImageBuffer& image, AppSettings& settings, const Progr
     if (beforeLoad) {
         beforeLoad();
     }
-    const Status status = LoadImageFile(image, *chosen, settings, folder);
+    const EnvironmentFileLoad loaded = LoadEnvironmentFile(image, *chosen, settings, folder);
     settings.importFolder = FolderOfPath(*chosen).string();
-    return {status.ok(), status.message()};
+    return {loaded.status.ok(), loaded.status.ok() ? CleanedPixelsNotice(loaded.cleanedPixels)
+                                                   : loaded.status.message()};
 }
 
 CommandResult ExportImage(const ImageBuffer& image, AppSettings& settings, Prompter& prompter) {
@@ -166,11 +179,20 @@ Status BackupImage(const ImageBuffer& image, const ProgramFolder& folder) {
     if (Status status = EnsureParentFolder(file); !status) {
         return status;
     }
-    return image.SaveToFile(file, ImageFileType::Bmp, 32);
+    Status saved = image.SaveToFile(file, ImageFileType::Bmp, 32);
+    if (saved) {
+        // The radiance goes beside it; the 8-bit backup alone still serves the next start.
+        (void)BackupRadiance(image, folder);
+    }
+    return saved;
 }
 
 Status RestoreImage(ImageBuffer& image, const ProgramFolder& folder) {
-    return image.LoadFromFile(folder.TempBufferFile(), kNoUndo);
+    Status status = image.LoadFromFile(folder.TempBufferFile(), kNoUndo);
+    if (status) {
+        RestoreRadiance(image, folder);
+    }
+    return status;
 }
 
 bool LoadStartupImage(ImageBuffer& image, AppSettings& settings, const ProgramFolder& folder,

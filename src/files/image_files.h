@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -30,6 +31,19 @@ Status FitImageToDome(ImageBuffer& image, bool completeSphere);
 Status LoadImageFile(ImageBuffer& image, const std::filesystem::path& file,
                      const AppSettings& settings, const ProgramFolder& folder);
 
+/// LoadImageFile that also hands out how many of the file's pixels held NaN, infinite or
+/// negative values (counted as 0 in the radiance, dome_image_load.h). `progress` (may be empty)
+/// hears the percent of the file read.
+struct EnvironmentFileLoad {
+    Status status;
+    std::int64_t cleanedPixels = 0;
+};
+/// "12 pixels without a valid radiance (...) counted as black"; empty for 0.
+std::string CleanedPixelsNotice(std::int64_t cleanedPixels);
+EnvironmentFileLoad LoadEnvironmentFile(ImageBuffer& image, const std::filesystem::path& file,
+                                        const AppSettings& settings, const ProgramFolder& folder,
+                                        const std::function<void(int percent)>& progress = {});
+
 /// The file type chosen by the last three characters of a file name, upper-cased: BMP, JPG, TGA,
 /// PNG, TIF, PCX; nullopt for anything else ("sky", "sky.jpeg", "sky.tiff").
 std::optional<ImageFileType> ExportTypeOfName(const std::filesystem::path& file);
@@ -50,8 +64,10 @@ ExportResult ExportImageFile(const ImageBuffer& image, const std::filesystem::pa
 /// error. `beforeLoad` runs after the dialog closes, before the load (the window lets the screen
 /// catch up there).
 struct CommandResult {
-    bool done = false;    ///< true when the command did its work
-    std::string message;  ///< why it failed; empty on success or cancel
+    bool done = false;  ///< true when the command did its work
+    /// Why it failed; empty on cancel. On success usually empty, or what the user should hear
+    /// beside the success (an imported image whose radiance held invalid values).
+    std::string message;
 };
 CommandResult ImportImage(ImageBuffer& image, AppSettings& settings, const ProgramFolder& folder,
                           Prompter& prompter, const std::function<void()>& beforeLoad = {});
@@ -61,10 +77,11 @@ CommandResult ImportImage(ImageBuffer& image, AppSettings& settings, const Progr
 /// remembers the chosen folder in settings.exportFolder when the write succeeded.
 CommandResult ExportImage(const ImageBuffer& image, AppSettings& settings, Prompter& prompter);
 
-/// Writes the wrapper image to the backup file, 32-bit BMP; false with nothing written when the
-/// buffer is empty.
+/// Writes the wrapper image to the backup file, 32-bit BMP, and its radiance beside it
+/// (radiance_backup.h); false with nothing written when the buffer is empty.
 Status BackupImage(const ImageBuffer& image, const ProgramFolder& folder);
-/// Loads the backup file into the buffer without an undo level.
+/// Loads the backup file into the buffer without an undo level, with the radiance kept beside
+/// it (or, without a matching one, the pixels decoded from sRGB).
 Status RestoreImage(ImageBuffer& image, const ProgramFolder& folder);
 
 /// What the start-up image choice needs from the window.

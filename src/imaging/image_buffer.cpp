@@ -141,13 +141,14 @@ bool ImageBuffer::Redo() {
 }
 
 ImageBuffer::Snapshot ImageBuffer::TakeSnapshot(std::string text) const {
-    return Snapshot{std::move(text), width_, height_, pixels_};
+    return Snapshot{std::move(text), width_, height_, pixels_, radiance_};
 }
 
 void ImageBuffer::RestoreSnapshot(Snapshot snapshot) {
     width_ = snapshot.width;
     height_ = snapshot.height;
     pixels_ = std::move(snapshot.pixels);
+    radiance_ = std::move(snapshot.radiance);
 }
 
 void ImageBuffer::ReportProgress(int percent, std::string_view description) const {

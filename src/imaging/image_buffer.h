@@ -5,12 +5,14 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/status.h"
+#include "radiance/radiance_map.h"
 
 namespace hv {
 
@@ -89,6 +91,20 @@ class ImageBuffer {
     /// Replaces the whole image (any size) after recording an undo level named undoText.
     /// `rgba` must hold width * height * 4 bytes; otherwise nothing changes and false is returned.
     bool Assign(int width, int height, std::vector<std::uint8_t> rgba, std::string_view undoText);
+
+    // --- radiance ----------------------------------------------------------------------------
+
+    /// The linear radiance of the picture, kept beside the 8-bit pixels at the wrapper's size.
+    /// It follows only what moves pixels: Resize resamples it by area (radiance_resample.h),
+    /// Crop crops it, and the undo levels carry it; filters, drawing and Assign leave it as it is,
+    /// and LoadFromFile empties it. Empty until a caller sets it.
+    const RadianceMap& Radiance() const;
+    /// Replaces the radiance without recording an undo level (callers that bring in a new
+    /// picture record theirs first, with the picture).
+    void SetRadiance(RadianceMap radiance);
+    /// Sets the radiance to the pixels decoded from sRGB, at the image's size: the radiance of
+    /// a picture that has nothing better (a pasted image, the placeholder).
+    void SetRadianceFromPixels();
 
     /// 256 counts: how many pixels have each luminance value.
     std::array<std::uint32_t, 256> BrightnessHistogram() const;
@@ -185,6 +201,7 @@ class ImageBuffer {
         int width = 0;
         int height = 0;
         std::vector<std::uint8_t> pixels;
+        std::shared_ptr<const RadianceMap> radiance;
     };
     Snapshot TakeSnapshot(std::string text) const;
     void RestoreSnapshot(Snapshot snapshot);
@@ -192,6 +209,8 @@ class ImageBuffer {
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
+    // Shared with the undo levels: filters do not change it, so most levels hold the same map.
+    std::shared_ptr<const RadianceMap> radiance_;
     int undoLevels_ = 20;
     std::deque<Snapshot> undoStack_;  // oldest first
     std::deque<Snapshot> redoStack_;  // most recent undo last

@@ -16,6 +16,8 @@ Status ImageBuffer::LoadFromFile(const std::filesystem::path& path, std::string_
     width_ = read.image.width;
     height_ = read.image.height;
     pixels_ = std::move(read.image.pixels);
+    // The file's own radiance is the caller's to set (radiance_loader.h).
+    radiance_.reset();
     return Status::Ok();
 }
 

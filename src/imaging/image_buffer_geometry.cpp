@@ -4,6 +4,7 @@
 #include "imaging/image_buffer.h"
 #include "imaging/image_limits.h"
 #include "imaging/resample.h"
+#include "radiance/radiance_resample.h"
 
 // The resizing and cropping members of ImageBuffer.
 
@@ -51,10 +52,13 @@ Status ImageBuffer::Resize(int width, int height, ResizeMethod method, std::stri
         }
         resized = std::move(result.pixels);
     }
+    RadianceMap radiance = ResampleRadiance(Radiance(), width, height);
     UndoAddLevel(undoText);
     width_ = width;
     height_ = height;
     pixels_ = std::move(resized);
+    if (radiance_)
+        SetRadiance(std::move(radiance));
     return Status::Ok();
 }
 
@@ -81,10 +85,17 @@ Status ImageBuffer::Crop(int left, int top, int width, int height, std::string_v
         const std::size_t from = (static_cast<std::size_t>(y0 + row) * width_ + x0) * 4;
         std::memcpy(cropped.data() + row * rowBytes, pixels_.data() + from, rowBytes);
     }
+    // A radiance of another size than the image (none of the program's ways leave one) is
+    // brought to the image's size first, so the crop takes the same part of the picture.
+    RadianceMap radiance =
+        CropRadiance(ResampleRadiance(Radiance(), width_, height_), static_cast<int>(x0),
+                     static_cast<int>(y0), newWidth, newHeight);
     UndoAddLevel(undoText);
     width_ = newWidth;
     height_ = newHeight;
     pixels_ = std::move(cropped);
+    if (radiance_)
+        SetRadiance(std::move(radiance));
     return Status::Ok();
 }
 

@@ -69,6 +69,8 @@ bool MainWindow::PasteImage() {
     buffer_.Assign(fitted->Width(), fitted->Height(),
                    std::vector<std::uint8_t>(fitted->Pixels().begin(), fitted->Pixels().end()),
                    "Paste image");
+    // A clipboard picture is 8-bit: its radiance is its pixels decoded from sRGB.
+    buffer_.SetRadianceFromPixels();
     RedrawViewport(RedrawMode::Full());
     (void)BackupImage(buffer_, folder_);
     return true;

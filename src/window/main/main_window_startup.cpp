@@ -87,6 +87,7 @@ void MainWindow::DrawCapturedPlaceholder(bool decorate) {
     ShowViewportPicture();
     RunPendingEvents();
     renderer_.CaptureViewport(buffer_);
+    buffer_.SetRadianceFromPixels();
 }
 
 void MainWindow::Shutdown() {

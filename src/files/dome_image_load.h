@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "base/status.h"
+#include "imaging/image_buffer.h"
+
+namespace hv {
+
+/// The outcome of LoadDomeImage.
+struct DomeImageLoad {
+    Status status;
+    /// The wrapper image at the dome's size with its radiance, without undo levels.
+    ImageBuffer image;
+    /// Source pixels whose NaN, infinite or negative values counted as 0.
+    std::int64_t cleanedPixels = 0;
+    /// Whether the file was too large to decode whole, so the wrapper image was made from the
+    /// reduced radiance.
+    bool reducedWhileReading = false;
+};
+
+/// Reads an image file as a wrapper image of 600 x 300 (full dome) or 600 x 150 (half dome)
+/// together with its radiance (radiance_loader.h), both stretched over the dome in the same way.
+///
+/// An image within the limits of the 8-bit image reader (image_limits.h) becomes the wrapper
+/// image exactly as before: decoded whole and fitted to the dome (FitImageToDome). A larger one,
+/// up to the radiance road's bound, is read in bands and only reduced; its wrapper image is then
+/// rendered from the reduced radiance: floating-point files with the exposure and tone curve of
+/// float_rendering.h, 8-bit files encoded back to sRGB. On failure the status says why and
+/// nothing else is set. `progress` (may be empty) hears the percent read.
+DomeImageLoad LoadDomeImage(const std::filesystem::path& file, bool completeSphere,
+                            const std::function<void(int percent)>& progress = {});
+
+/// The road of the large files, for a file of any size: read in bands into the radiance, with
+/// the wrapper image rendered from it.
+DomeImageLoad LoadDomeImageInBands(const std::filesystem::path& file, bool completeSphere,
+                                   const std::function<void(int percent)>& progress = {});
+
+}  // namespace hv

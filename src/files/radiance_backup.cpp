@@ -1,0 +1,118 @@
+#include "files/radiance_backup.h"
+
+#include <OpenImageIO/filesystem.h>
+#include <OpenImageIO/imageio.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "base/atomic_write.h"
+
+namespace hv {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDigestAttribute = "halvane:wrapperDigest";
+
+// FNV-1a over the size and the pixels: ties the radiance backup to one wrapper image.
+std::string WrapperDigest(const ImageBuffer& image) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](std::uint8_t byte) { hash = (hash ^ byte) * 1099511628211ull; };
+    for (int value : {image.Width(), image.Height()}) {
+        for (int shift = 0; shift < 32; shift += 8)
+            mix(static_cast<std::uint8_t>(value >> shift));
+    }
+    for (std::uint8_t byte : image.Pixels())
+        mix(byte);
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+// The radiance of `image` if the file holds one for exactly these pixels; empty otherwise.
+RadianceMap ReadMatchingRadiance(const fs::path& file, const ImageBuffer& image) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error))
+        return {};
+    auto input = OIIO::ImageInput::open(file.string());
+    (void)OIIO::geterror();
+    if (!input)
+        return {};
+    const OIIO::ImageSpec& spec = input->spec();
+    // The size must be the wrapper's before anything is allocated.
+    const bool matches = spec.width == image.Width() && spec.height == image.Height() &&
+                         spec.nchannels >= 3 && spec.depth <= 1 && !spec.deep &&
+                         spec.get_string_attribute(kDigestAttribute) == WrapperDigest(image);
+    RadianceMap map;
+    if (matches) {
+        map = RadianceMap(spec.width, spec.height);
+        if (!input->read_image(0, 0, 0, 3, OIIO::TypeDesc::FLOAT, map.Values().data()) ||
+            input->has_error()) {
+            map = {};
+        }
+    }
+    input->close();
+    (void)input->geterror();
+    for (float& value : map.Values()) {
+        if (!std::isfinite(value) || value < 0.0f)
+            value = 0.0f;
+    }
+    return map;
+}
+
+}  // namespace
+
+fs::path RadianceBackupFile(const ProgramFolder& folder) {
+    return fs::path(folder.TempBufferFile()).replace_extension(".exr");
+}
+
+Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder) {
+    const fs::path file = RadianceBackupFile(folder);
+    const RadianceMap& radiance = image.Radiance();
+    if (radiance.Empty()) {
+        std::error_code error;
+        fs::remove(file, error);
+        return Status::Ok();
+    }
+    std::vector<unsigned char> bytes;
+    OIIO::Filesystem::IOVecOutput stream(bytes);
+    auto output = OIIO::ImageOutput::create("openexr", &stream);
+    if (!output) {
+        return Status::Error("Cannot keep the radiance in \"" + file.string() +
+                             "\": no EXR writer (" + FirstLine(OIIO::geterror()) + ").");
+    }
+    OIIO::ImageSpec spec(radiance.Width(), radiance.Height(), 3, OIIO::TypeDesc::FLOAT);
+    spec.attribute("compression", "zip");
+    spec.attribute(kDigestAttribute, WrapperDigest(image));
+    const bool written = output->open(file.string(), spec) &&
+                         output->write_image(OIIO::TypeDesc::FLOAT, radiance.Values().data()) &&
+                         output->close();
+    const std::string message = FirstLine(output->geterror());
+    if (!written || !message.empty()) {
+        return Status::Error("Cannot keep the radiance in \"" + file.string() + "\": " +
+                             (message.empty() ? "the image could not be encoded" : message) + ".");
+    }
+    const std::string failure = WriteFileAtomically(
+        file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return failure.empty() ? Status::Ok() : Status::Error(failure);
+}
+
+void RestoreRadiance(ImageBuffer& image, const ProgramFolder& folder) {
+    RadianceMap radiance = ReadMatchingRadiance(RadianceBackupFile(folder), image);
+    if (radiance.Empty()) {
+        image.SetRadianceFromPixels();
+    } else {
+        image.SetRadiance(std::move(radiance));
+    }
+}
+
+}  // namespace hv
