@@ -142,11 +142,63 @@ const DamageCase kCases[] = {
      false,
      {kAll},
      {"not a text file", "The default settings are used."}},
-    {"oversized file",
-     [](Lines lines) { return JoinWithCrLf(lines) + std::string(70000, 'x'); },
+    // Only the format's 74 lines are read; what follows them does not matter.
+    {"sound file with a long tail",
+     [](Lines lines) { return JoinWithCrLf(lines) + std::string(70000, 'x') + "\r\nmore\r\n"; },
+     true,
+     {},
+     {}},
+    {"line longer than any settings line",
+     [](Lines lines) { return JoinWithCrLf(With(lines, 8, std::string(70000, 'x'))); },
      false,
      {kAll},
      {"too large", "The default settings are used."}},
+    // A lost, added or moved line puts keys where others belong: read by key instead.
+    {"one value line missing",
+     [](Lines lines) {
+         lines.erase(lines.begin() + 19);  // line 20, "Blur radius"
+         return JoinWithCrLf(lines);
+     },
+     true,
+     {"blurRadius"},
+     {"out of place (line 20 holds \"Brightness factor\", which belongs on line 21)",
+      "read by their keys", "No line (Blur radius): no line holds its key."}},
+    {"empty separator line missing",
+     [](Lines lines) {
+         lines.erase(lines.begin() + 16);  // line 17
+         return JoinWithCrLf(lines);
+     },
+     true,
+     {},
+     {"out of place (line 18 holds \"Mosaic blocksize\", which belongs on line 19)",
+      "read by their keys"}},
+    {"line 3 missing",
+     [](Lines lines) {
+         lines.erase(lines.begin() + 2);
+         return JoinWithCrLf(lines);
+     },
+     true,
+     {},
+     {"out of place", "read by their keys"}},
+    {"line added and two lines swapped",
+     [](Lines lines) {
+         std::swap(lines[40], lines[41]);
+         lines.insert(lines.begin() + 11, "a note of the user's");
+         return JoinWithCrLf(lines);
+     },
+     true,
+     {},
+     {"out of place", "read by their keys"}},
+    {"line missing and a value damaged",
+     [](Lines lines) {
+         lines = With(lines, 40, "[Undo levels       ] [byt] = 300");
+         lines.erase(lines.begin() + 8);  // line 9, "Save folder"
+         return JoinWithCrLf(lines);
+     },
+     true,
+     {"saveFolder", "undoLevels"},
+     {"read by their keys", "No line (Save folder)",
+      "Line 39 (Undo levels): \"300\" is outside the range 0 to 255."}},
     {"empty file", [](Lines) { return std::string(); }, false, {kAll}, {"is not a settings file"}},
     {"not a settings file",
      [](Lines lines) { return JoinWithCrLf(With(lines, 1, "Some other program's file")); },
@@ -201,6 +253,31 @@ TEST(SettingsRecoveryTest, DamagedFilesKeepWhatCanBeReadAndWarnOnce) {
             EXPECT_NE(box.text.find(part), std::string::npos) << part << "\n" << box.text;
         }
         EXPECT_EQ(ReadWholeFile(file), damaged) << "the reader never writes a damaged file";
+    }
+}
+
+TEST(SettingsRecoveryTest, DamageIsDescribedWithoutConsequences) {
+    TempFolder folder;
+    const fs::path file = folder / "HV_Settings.2pm";
+    ASSERT_TRUE(SaveSettings(CustomSettings(), file, '.').ok());
+    EXPECT_EQ(SettingsFileDamage(file, '.'), std::vector<std::string>{});
+    for (const DamageCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SaveSettings(CustomSettings(), file, '.').ok());
+        WriteWholeFile(file, c.damage(SplitCrLf(ReadWholeFile(file))));
+        std::string joined;
+        for (const std::string& entry : SettingsFileDamage(file, '.')) {
+            joined += entry + "\n";
+        }
+        EXPECT_EQ(joined.empty(), c.messageParts.empty()) << joined;
+        EXPECT_EQ(joined.find("default"), std::string::npos) << joined;
+        for (const std::string& part : c.messageParts) {
+            // What the window's warning adds (the consequences, the summing up) is no damage.
+            if (part.find("default") == std::string::npos &&
+                part.find("keys") == std::string::npos && !part.starts_with("...")) {
+                EXPECT_NE(joined.find(part), std::string::npos) << part << "\n" << joined;
+            }
+        }
     }
 }
 
