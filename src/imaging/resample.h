@@ -14,12 +14,16 @@ struct ResampleResult {
     std::string error;  ///< empty on success
 };
 
-/// Resamples 8-bit RGBA pixels (row-major, straight alpha) to targetWidth x targetHeight with
-/// one of OpenImageIO's filters ("lanczos3", "sinc", "catmull-rom", ... at its default width):
-/// the whole source maps onto the whole target, whatever the proportions. The target is
-/// computed in floating point one band of rows at a time (so memory stays small whatever the
-/// size) and rounded halves to even into 8 bits. `progress` (may be empty) is told the percent
-/// done after each band. Sizes are the caller's to check.
+/// Resamples 8-bit RGBA pixels (row-major, straight alpha, each channel on its own) to
+/// targetWidth x targetHeight with one of the filters "lanczos3", "sinc" (width 4) or
+/// "catmull-rom", named as OpenImageIO names them: the whole source maps onto the whole target,
+/// whatever the proportions. The filter is separable; when shrinking it is widened by the
+/// shrink factor so that every source pixel counts. Near the edges only source pixels inside the
+/// image take part, and every target pixel's weights are normalised to sum to 1, so a flat image
+/// stays exactly flat at any sizes. The result is rounded halves to even into 8 bits. Memory
+/// beyond the result is one source row of floats. `progress` (may be empty) is told the percent
+/// done after each band of 64 target rows. Sizes are the caller's to check; an unknown filter
+/// name is an error.
 ResampleResult ResampleRgba(int width, int height, std::span<const std::uint8_t> rgba,
                             int targetWidth, int targetHeight, const char* filterName,
                             const std::function<void(int percent)>& progress);

@@ -47,6 +47,41 @@ TEST(ImageResizeTest, FlatImagesStayFlatAndTheSameSizeKeepsThePixels) {
     }
 }
 
+// The dome fit: Catmull-Rom to 600 x 300 (full dome), sinc to 600 x 150 (half dome); and the
+// palette's Lanczos-3. A flat picture stays flat from any size, however tiny or lopsided.
+TEST(ImageResizeTest, AUniformImageStaysUniformFromAnySize) {
+    const struct {
+        int width, height;
+    } sizes[] = {
+        {1, 1},     {1, 2},      {2, 1},     {2, 2},     {3, 2},     {4, 2},
+        {4, 4},     {8, 2},      {8, 4},     {8, 8},     {8, 150},   {8, 300},
+        {8, 600},   {7, 3},      {75, 2},    {600, 2},   {600, 150}, {600, 300},
+        {601, 299}, {1200, 400}, {4000, 13}, {13, 4000}, {16384, 1}, {1, 16384},
+    };
+    const struct {
+        ResizeMethod method;
+        int width, height;
+    } fits[] = {{ResizeMethod::CatmullRom, 600, 300},
+                {ResizeMethod::Sinc, 600, 150},
+                {ResizeMethod::Lanczos3, 316, 69}};
+    for (const auto& size : sizes) {
+        for (const auto& fit : fits) {
+            SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) + " to " +
+                         std::to_string(fit.width) + " x " + std::to_string(fit.height));
+            ImageBuffer image = ImageBuffer::Filled(size.width, size.height, 128, 37, 255);
+            ASSERT_TRUE(image.Resize(fit.width, fit.height, fit.method, kNoUndo).ok());
+            const auto pixels = image.Pixels();
+            ASSERT_EQ(pixels.size(), static_cast<std::size_t>(fit.width * fit.height * 4));
+            for (std::size_t i = 0; i < pixels.size(); i += 4) {
+                ASSERT_EQ(pixels[i], 128) << "pixel " << i / 4;
+                ASSERT_EQ(pixels[i + 1], 37) << "pixel " << i / 4;
+                ASSERT_EQ(pixels[i + 2], 255) << "pixel " << i / 4;
+                ASSERT_EQ(pixels[i + 3], 255) << "pixel " << i / 4;
+            }
+        }
+    }
+}
+
 TEST(ImageResizeTest, UndoAndRedoRestoreSizeAndPixels) {
     ImageBuffer image = PatternImage(120, 40);
     const BufferState before = BufferState::Of(image);
