@@ -20,7 +20,6 @@ namespace {
 // Values start after "SampleCount: " on line 5 and after prefixes such as "L{0001} X;".
 constexpr std::size_t kCountColumn = 13;
 constexpr std::size_t kValueColumn = 10;
-constexpr std::string_view kEndLineStart = "End of lighting setup file";
 
 std::string_view Trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -92,11 +91,7 @@ std::optional<ImportedSample> ReadBlock(LineChecker& checker, std::size_t first,
         if (!line) {
             return std::nullopt;
         }
-        if (line->size() < kValueColumn) {
-            checker.Fail(number, "expected a sample line such as \"L{0001} X;0.6124\", found " +
-                                     Quoted(*line) + ".");
-            return std::nullopt;
-        }
+        // A line shorter than its ten-character prefix holds no value: it reads as 0.
         const std::optional<double> value = checker.Number(number, *line, kValueColumn);
         if (!value) {
             return std::nullopt;
@@ -145,11 +140,15 @@ ParsedLightingFile ParseLightingFile(const fs::path& path) {
     if (!countValue) {
         return failed();
     }
-    const std::int64_t count = RoundToInt64(*countValue);
+    // Compared as a real first: a huge count must not wrap or saturate on its way to a whole
+    // number, and the message quotes what the file says.
+    const bool inRange = *countValue > -1e15 && *countValue < 1e15;
+    const std::int64_t count = inRange ? RoundToInt64(*countValue) : 0;
     if (count < 1 || count > static_cast<std::int64_t>(kMaxLightingFileSamples)) {
-        checker.Fail(5, "the sample count is " + std::to_string(count) +
-                            "; a lighting data file holds 1 to " +
-                            std::to_string(kMaxLightingFileSamples) + " samples.");
+        checker.Fail(5, "the sample count " +
+                            Quoted(Trimmed(FromColumn(*countLine, kCountColumn))) +
+                            " is not a count of 1 to " + std::to_string(kMaxLightingFileSamples) +
+                            " samples, which a lighting data file holds.");
         return failed();
     }
     const auto samples = static_cast<std::size_t>(count);
@@ -175,19 +174,8 @@ ParsedLightingFile ParseLightingFile(const fs::path& path) {
         parsed.samples.push_back(*sample);
     }
 
-    const std::size_t endNumber = 7 * samples + 7;
-    const std::optional<std::string_view> endLine = checker.Line(endNumber, samples);
-    if (!endLine) {
-        return failed();
-    }
-    if (endLine->substr(0, kEndLineStart.size()) != kEndLineStart) {
-        checker.Fail(endNumber, "expected the end line \"End of lighting setup file...\" after " +
-                                    std::to_string(samples) + " samples, found " +
-                                    Quoted(*endLine) +
-                                    "; the sample count on line 5 does not match the samples in "
-                                    "the file.");
-        return failed();
-    }
+    // The end line is for people: like the lines 1 to 4, it is never read, so a file without it
+    // (or with another one) reads as well.
     return parsed;
 }
 

@@ -42,11 +42,12 @@ struct ParsedLightingFile {
     bool ok() const { return error.empty(); }
 };
 
-/// Reads `path` as untrusted input and checks its whole layout: line 5 holds a sample count of 1
-/// ... kMaxLightingFileSamples, each block is an empty line and six value lines, colours lie in
-/// 0-255 (after rounding, halves to even), and the end line follows the last block, so a count
-/// that does not match the samples is seen. Values are read from fixed positions (the labels are
-/// not checked); a value that is no number reads as 0. Each direction becomes the pixel
+/// Reads `path` as untrusted input, by its layout: line 5 holds a sample count of 1 ...
+/// kMaxLightingFileSamples, each block is an empty line and six value lines, and colours lie in
+/// 0-255 (after rounding, halves to even); a file that ends before its last block is refused.
+/// Values are read from fixed positions, from character 11 on (the labels are not checked); a
+/// value that is no number, or a line too short to hold one, reads as 0. Lines 1-4 and whatever
+/// follows the last block (the end line) are not read. Each direction becomes the pixel
 /// DirectionToPixel gives, rounded halves to even. Nothing is allocated on the strength of an
 /// unchecked count.
 ParsedLightingFile ParseLightingFile(const std::filesystem::path& path);

@@ -216,16 +216,15 @@ TEST_F(LightingReaderTest, FaultyFilesAreRefusedBeforeAnythingChanges) {
     } cases[] = {
         {"empty file", [](Lines& l) { l.clear(); }, "line 5"},
         {"too few lines", [](Lines& l) { l.resize(15); }, "line 16"},
-        {"no end line", [](Lines& l) { l.pop_back(); }, "line 28"},
         {"count 0", [](Lines& l) { l[4] = "SampleCount: 0"; }, "line 5"},
         {"count negative", [](Lines& l) { l[4] = "SampleCount: -3"; }, "line 5"},
         {"count no number", [](Lines& l) { l[4] = "SampleCount: many"; }, "line 5"},
         {"count 10000", [](Lines& l) { l[4] = "SampleCount: 10000"; }, "line 5"},
         {"count huge", [](Lines& l) { l[4] = "SampleCount: 1e400"; }, "line 5"},
+        {"count 1e308", [](Lines& l) { l[4] = "SampleCount: 1e308"; }, "\"1e308\""},
+        {"count -1e300", [](Lines& l) { l[4] = "SampleCount: -1e300"; }, "\"-1e300\""},
         {"count above samples", [](Lines& l) { l[4] = "SampleCount: 4"; }, "line 29"},
-        {"count below samples", [](Lines& l) { l[4] = "SampleCount: 2"; }, "line 21"},
-        {"line lost in a block", [](Lines& l) { l.erase(l.begin() + 8); }, "line 12"},
-        {"sample line too short", [](Lines& l) { l[7] = "L{1} Y"; }, "line 8"},
+        {"line lost in a block", [](Lines& l) { l.erase(l.begin() + 8); }, "line 13"},
         {"G;300", [](Lines& l) { l[24] = "L{0003} G;300"; }, "line 25"},
         {"R;-1", [](Lines& l) { l[9] = "L{0001} R;-1"; }, "line 10"},
         {"B;255.5", [](Lines& l) { l[18] = "L{0002} B;255.5"; }, "line 19"},
@@ -245,6 +244,46 @@ TEST_F(LightingReaderTest, FaultyFilesAreRefusedBeforeAnythingChanges) {
         EXPECT_EQ(local.shown()[0].text, result.message);
         EXPECT_EQ(local.shown()[0].icon, PromptIcon::Warning);
         ExpectNothingChanged(c.name);
+    }
+}
+
+TEST_F(LightingReaderTest, ReadsByLayoutWhateverEndsTheFileOrShortLinesHold) {
+    using Lines = std::vector<std::string>;
+    const Solution golden = {{375, 100, true}, {300, 150, true}, {0, 150, true}};
+    const struct {
+        const char* name;
+        std::function<void(Lines&)> change;
+        Solution expected;
+    } cases[] = {
+        {"no end line", [](Lines& l) { l.pop_back(); }, golden},
+        {"nothing after the last value", [](Lines& l) { l.resize(26); }, golden},
+        {"another end line", [](Lines& l) { l.back() = "the end"; }, golden},
+        {"lines after the end",
+         [](Lines& l) {
+             l.insert(l.end(), {"", "more", "L{9} X;5"});
+         },
+         golden},
+        {"count below the samples",
+         [](Lines& l) { l[4] = "SampleCount: 2"; },
+         {{375, 100, true}, {300, 150, true}}},
+        // Shorter than the ten-character prefix: no value, so Y is 0 and the sample lies on column
+        // 300.
+        {"value line shorter than its prefix",
+         [](Lines& l) { l[7] = "L{1} Y"; },
+         {{300, 85, true}, {300, 150, true}, {0, 150, true}}},
+        {"empty value line",
+         [](Lines& l) { l[7] = ""; },
+         {{300, 85, true}, {300, 150, true}, {0, 150, true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lines lines = GoldenLines();
+        c.change(lines);
+        ScriptedPrompter local;
+        local.QueueAnswer(PromptAnswer::No);
+        const LightingResult result = ReadLightingFile(WriteLines(lines), image, holder, local, {});
+        ASSERT_TRUE(result.ok()) << result.message;
+        EXPECT_EQ(holder.View(), c.expected);
     }
 }
 
