@@ -201,6 +201,12 @@ bool LoadStartupImage(ImageBuffer& image, AppSettings& settings, const ProgramFo
     switch (settings.autoloadOption) {
         case 0:
             status = RestoreImage(image, folder);
+            // The backup may be of the other dome, or any picture put in its place: like every
+            // way in from a file, it is fitted to the dome.
+            if (status && (image.Width() != kDomeWidth ||
+                           image.Height() != DomeHeight(settings.completeSphere))) {
+                status = FitImageToDome(image, settings.completeSphere);
+            }
             break;
         case 1:
             if (!steps.pasteImage || !steps.pasteImage()) {

@@ -92,9 +92,10 @@ struct StartupImageSteps {
 };
 
 /// Sets up the wrapper image at start-up by settings.autoloadOption: 0 the backup image of the
-/// last run, 1 the clipboard, 2 the default image, 3 the placeholder, 4 (and anything else) the
-/// placeholder and then the import dialog. A failure is reported as a non-fatal error for
-/// "Display.LoadStartupImage" and returns false; start-up goes on with what the buffer holds.
+/// last run (fitted to the dome when its size is not the dome's), 1 the clipboard, 2 the default
+/// image, 3 the placeholder, 4 (and anything else) the placeholder and then the import dialog. A
+/// failure is reported as a non-fatal error for "Display.LoadStartupImage" and returns false;
+/// start-up goes on with what the buffer holds.
 bool LoadStartupImage(ImageBuffer& image, AppSettings& settings, const ProgramFolder& folder,
                       const StartupImageSteps& steps, Prompter& prompter);
 

@@ -183,6 +183,34 @@ TEST_F(ImageFilesTest, StartupChoiceFollowsTheSetting) {
     EXPECT_EQ(fresh.Height(), 300);
 }
 
+TEST_F(ImageFilesTest, BackupOfAnotherSizeIsFittedToTheDomeAtStartUp) {
+    settings_.autoloadOption = 0;
+    const struct {
+        int width, height;
+        bool complete;
+    } cases[] = {
+        {600, 150, true}, {600, 300, false}, {1200, 400, true}, {1200, 400, false},
+        {7, 3, true},     {600, 300, true},  {600, 150, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
+                     (c.complete ? " full" : " half"));
+        ImageBuffer backup = ImageBuffer::Filled(c.width, c.height, 90, 140, 190);
+        backup.SetPixel(0, 0, 1, 2, 3);
+        ASSERT_TRUE(BackupImage(backup, folder_).ok());
+        settings_.completeSphere = c.complete;
+        ImageBuffer restored;
+        EXPECT_TRUE(LoadStartupImage(restored, settings_, folder_, {}, prompter_));
+        EXPECT_EQ(restored.Width(), 600);
+        EXPECT_EQ(restored.Height(), c.complete ? 300 : 150);
+        EXPECT_EQ(restored.GetPixel(300, 70).blue, 190);
+        if (c.width == 600 && c.height == restored.Height()) {
+            EXPECT_EQ(restored.GetPixel(0, 0).red, 1) << "a backup of the dome's size is as it was";
+        }
+    }
+    EXPECT_TRUE(prompter_.shown().empty());
+}
+
 TEST_F(ImageFilesTest, PaletteAndDefaultWrapperAreWrittenOnlyAfterConfirmation) {
     const ImageBuffer before = wrapper_;
     prompter_.QueueAnswer(PromptAnswer::No);
