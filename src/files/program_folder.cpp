@@ -77,7 +77,7 @@ ProgramFolder ProgramFolder::ForExecutable(const fs::path& executable,
             data = user;
         }
     }
-    return ProgramFolder(std::move(assets), std::move(data));
+    return ProgramFolder(std::move(assets), std::move(data), beside);
 }
 
 fs::path ProgramFolder::UserDataFolder(const Environment& environment) {
@@ -89,6 +89,13 @@ fs::path ProgramFolder::UserDataFolder(const Environment& environment) {
         return fs::path(environment.home) / ".local" / "share" / "halvane";
     }
     return {};
+}
+
+fs::path ProgramFolder::ProgramSettingsFile() const {
+    if (programFolder_.empty() || programFolder_ == dataFolder_) {
+        return {};
+    }
+    return programFolder_ / "HV_Settings.2pm";
 }
 
 fs::path ProgramFolder::DefaultImageFile() const {

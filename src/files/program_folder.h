@@ -22,6 +22,13 @@ class ProgramFolder {
 
     ProgramFolder(std::filesystem::path assetFolder, std::filesystem::path dataFolder)
         : assetFolder_(std::move(assetFolder)), dataFolder_(std::move(dataFolder)) {}
+    /// `programFolder`: the executable's own folder, when the data folder is another one (the
+    /// program's folder cannot be written).
+    ProgramFolder(std::filesystem::path assetFolder, std::filesystem::path dataFolder,
+                  std::filesystem::path programFolder)
+        : assetFolder_(std::move(assetFolder)),
+          dataFolder_(std::move(dataFolder)),
+          programFolder_(std::move(programFolder)) {}
 
     /// The folders for the program file `executable` (as the window system reports it):
     /// - assets: beside the executable when they are there, else "../share/halvane" relative to
@@ -41,6 +48,10 @@ class ProgramFolder {
 
     // Written by the program.
     std::filesystem::path SettingsFile() const { return dataFolder_ / "HV_Settings.2pm"; }
+    /// The settings file beside the program when the data folder is elsewhere (the program's
+    /// folder is read-only): the starting settings of a user who has none of their own yet.
+    /// Empty when the data folder is the program's folder.
+    std::filesystem::path ProgramSettingsFile() const;
     std::filesystem::path SolutionUndoFolder() const { return dataFolder_ / "SolutionUndo"; }
     std::filesystem::path TempBufferFile() const { return dataFolder_ / "Temp_Buffer.bmp"; }
     std::filesystem::path TempViewportFile() const { return dataFolder_ / "Temp_Viewport.bmp"; }
@@ -62,6 +73,7 @@ class ProgramFolder {
   private:
     std::filesystem::path assetFolder_;
     std::filesystem::path dataFolder_;
+    std::filesystem::path programFolder_;  ///< empty: the data folder
 };
 
 }  // namespace hv
