@@ -1,0 +1,112 @@
+#include "settings/radiance_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "scripted_prompter.h"
+#include "temp_folder.h"
+
+namespace hv {
+namespace {
+using testing::ReadWholeFile;
+using testing::ScriptedPrompter;
+using testing::TempFolder;
+using testing::WriteWholeFile;
+
+RadianceSettings Changed() {
+    RadianceSettings s;
+    s.lightCount = 256;
+    s.cellRule = "region";
+    s.lightColours = "energy";
+    s.exportUpAxis = "Y";
+    s.exportRotation = -90.5;
+    return s;
+}
+
+TEST(RadianceSettingsTest, SavesAndReadsBackEveryField) {
+    TempFolder folder;
+    const auto file = folder / std::string(kRadianceSettingsFileName);
+    ASSERT_TRUE(SaveRadianceSettings(Changed(), file).ok());
+    EXPECT_EQ(ReadWholeFile(file),
+              "Halvane radiance settings... Halvane 2.1\r\n"
+              "; The radiance road's settings: one \"key = value\" a line, read by their keys.\r\n"
+              "Light count = 256\r\nEnergy cells = region\r\nLight colours = energy\r\n"
+              "Export up axis = Y\r\nExport rotation = -90.5\r\n"
+              "; End of HV radiance settings...\r\n");
+    const RadianceSettingsRead read = ReadRadianceSettings(file);
+    EXPECT_TRUE(read.problems.empty());
+    EXPECT_EQ(read.settings, Changed());
+}
+
+// A first start writes the defaults at once and says nothing.
+TEST(RadianceSettingsTest, MissingFileGivesDefaultsAndIsWritten) {
+    TempFolder folder;
+    const auto file = folder / "HV_Radiance.2pm";
+    ScriptedPrompter prompter;
+    RadianceSettings settings = Changed();
+    EXPECT_TRUE(LoadRadianceSettings(settings, file, prompter));
+    EXPECT_EQ(settings, RadianceSettings{});
+    EXPECT_EQ(settings.lightCount, 64);
+    EXPECT_EQ(settings.cellRule, "voronoi");
+    EXPECT_EQ(ReadWholeFile(file), RadianceSettingsText(RadianceSettings{}));
+    EXPECT_TRUE(prompter.shown().empty());
+}
+
+// Each bad value gets its default alone; the rest of the file is still read, keys in any order
+// and case, unknown keys skipped. One warning names the file and the lines.
+TEST(RadianceSettingsTest, BadValuesFallBackOneByOne) {
+    struct Case {
+        std::string line;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {"Light count = 0", "Light count \"0\""},
+        {"Light count = 4097", "Light count \"4097\""},
+        {"Light count = 12abc", "Light count \"12abc\""},
+        {"Energy cells = nearest", "Energy cells \"nearest\""},
+        {"Light colours = ", "Light colours \"\""},
+        {"Export up axis = X", "Export up axis \"X\""},
+        {"Export rotation = 400", "Export rotation \"400\""},
+        {"Export rotation = nan", "Export rotation \"nan\""},
+    };
+    TempFolder folder;
+    const auto file = folder / "HV_Radiance.2pm";
+    for (const Case& c : cases) {
+        WriteWholeFile(file,
+                       "Halvane radiance settings... Halvane 2.1\n"
+                       "EXPORT ROTATION = 12,5\nenergy cells = Region\nSomething new = 3\n"
+                       "light colours = energy\n" +
+                           c.line + "\nLight count = 300\n");
+        ScriptedPrompter prompter;
+        RadianceSettings settings;
+        EXPECT_TRUE(LoadRadianceSettings(settings, file, prompter)) << c.line;
+        ASSERT_EQ(prompter.shown().size(), 1u) << c.line;
+        EXPECT_EQ(prompter.shown()[0].title, "Error in settings");
+        EXPECT_NE(prompter.shown()[0].text.find(file.string()), std::string::npos);
+        EXPECT_NE(prompter.shown()[0].text.find("line 6: " + c.problem), std::string::npos)
+            << prompter.shown()[0].text;
+        EXPECT_EQ(settings.lightCount, 300);
+        EXPECT_EQ(settings.cellRule, c.line.starts_with("Energy") ? "voronoi" : "region");
+        EXPECT_EQ(settings.exportRotation, c.line.starts_with("Export rotation") ? 0.0 : 12.5);
+    }
+}
+
+// Files that are no radiance settings are not read: defaults, one warning, the file left alone.
+TEST(RadianceSettingsTest, UnreadableFilesAreRefusedUnchanged) {
+    TempFolder folder;
+    const auto file = folder / "HV_Radiance.2pm";
+    for (const std::string& content :
+         {std::string("Light count = 5\r\n"), std::string("Halvane radiance\0settings", 25),
+          "Halvane radiance settings\r\n" + std::string(20000, 'x')}) {
+        WriteWholeFile(file, content);
+        ScriptedPrompter prompter;
+        RadianceSettings settings = Changed();
+        EXPECT_FALSE(LoadRadianceSettings(settings, file, prompter));
+        EXPECT_EQ(settings, RadianceSettings{});
+        ASSERT_EQ(prompter.shown().size(), 1u);
+        EXPECT_NE(prompter.shown()[0].text.find("default radiance settings"), std::string::npos);
+        EXPECT_EQ(ReadWholeFile(file), content);
+    }
+}
+
+}  // namespace
+}  // namespace hv
