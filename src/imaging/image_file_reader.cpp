@@ -6,20 +6,26 @@
 #include <cctype>
 #include <fstream>
 #include <new>
+#include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "base/path_kind.h"
+#include "imaging/bmp_format.h"
 #include "imaging/float_rendering.h"
 #include "imaging/image_limits.h"
 #include "imaging/pcx_codec.h"
+#include "imaging/stderr_capture.h"
 
 namespace hv {
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kSniffBytes = 128;
+// Enough for every header the reader looks at itself: a BMP's headers and colour table.
+constexpr std::size_t kHeadBytes = 2048;
 // Raw 32-bit lines of the largest image, doubled for the worst run-length encoding, plus the
 // header and palette: no valid PCX file within the image limits is longer.
 constexpr std::uintmax_t kMaxPcxFileBytes = 8 * static_cast<std::uintmax_t>(kMaxImagePixels) + 1024;
@@ -63,6 +69,55 @@ std::vector<std::uint8_t> ReadFirstBytes(std::ifstream& in, std::size_t count) {
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
+}
+
+ImageFileReadResult ReadBmpFile(const fs::path& path, std::span<const std::uint8_t> head,
+                                bool& useLibrary) {
+    useLibrary = false;
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error) {
+        return Failed(path, "the file is unreadable (" + error.message() + ")");
+    }
+    const BmpInspection inspection = InspectBmp(head, size);
+    switch (inspection.verdict) {
+        case BmpVerdict::Ok:
+            break;
+        case BmpVerdict::NotBmp:
+            useLibrary = true;
+            return {};
+        case BmpVerdict::Unsupported:
+            return Failed(path, "unsupported kind of image (" + inspection.detail + ")");
+        case BmpVerdict::Damaged:
+            return Failed(path, Damaged(inspection.detail));
+    }
+    const BmpLayout& layout = inspection.layout;
+    if (!IsWithinImageLimits(layout.width, layout.height)) {
+        return Failed(
+            path, "the image is too large (" + ImageLimitText(layout.width, layout.height) + ")");
+    }
+    if (layout.compression != 1 && layout.compression != 2) {
+        useLibrary = true;  // checked: the library reads the rest
+        return {};
+    }
+    // Run-length data: the library stumbles over an end-of-line after the last row, which
+    // common writers put there, so the program decodes it itself. More than two bytes per
+    // pixel and row end is never needed.
+    const std::uintmax_t most =
+        2 * static_cast<std::uintmax_t>(layout.width) * static_cast<std::uintmax_t>(layout.height) +
+        4 * static_cast<std::uintmax_t>(layout.height) + 1024;
+    const std::uintmax_t length = std::min<std::uintmax_t>(size - layout.dataOffset, most);
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(layout.dataOffset));
+    const std::vector<std::uint8_t> data = ReadFirstBytes(in, static_cast<std::size_t>(length));
+    if (data.size() != length) {
+        return Failed(path, "the file is unreadable");
+    }
+    BmpRleResult decoded = DecodeBmpRle(layout, data);
+    if (!decoded.problem.empty()) {
+        return Failed(path, Damaged(decoded.problem));
+    }
+    return ImageFileReadResult{Status::Ok(), std::move(decoded.image)};
 }
 
 ImageFileReadResult ReadPcxFile(const fs::path& path, PcxDecodeResult& decoded) {
@@ -128,7 +183,32 @@ bool HoldsFloatingPoint(const OIIO::ImageSpec& spec, int channels) {
 
 // Tells a damaged file of a known kind from a file of no kind OpenImageIO knows: the reader
 // that its ending (or a look at its first bytes) names still recognises the file's signature.
-std::string WhyOpenFailed(const fs::path& path, const std::string& message) {
+// The marks at the start of the formats the program reads (Targa has none).
+bool HasKnownSignature(std::span<const std::uint8_t> head) {
+    const auto startsWith = [&](std::string_view mark) {
+        return head.size() >= mark.size() &&
+               std::equal(mark.begin(), mark.end(), head.begin(),
+                          [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+    };
+    using namespace std::string_view_literals;
+    for (const std::string_view mark :
+         {"\x89PNG\r\n\x1a\n"sv, "\xFF\xD8\xFF"sv, "8BPS"sv, "BM"sv, "II*\0"sv, "MM\0*"sv,
+          "\x76\x2F\x31\x01"sv, "#?RADIANCE"sv, "#?RGBE"sv, "GIF8"sv}) {
+        if (startsWith(mark)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string WhyOpenFailed(const fs::path& path, const std::string& message,
+                          std::span<const std::uint8_t> head) {
+    if (HasKnownSignature(head)) {
+        // A reader that cannot even open a file with its format's mark (a truncated PSD) has
+        // met a damaged file, not an unknown one.
+        (void)OIIO::geterror();
+        return Damaged(message);
+    }
     auto probe = OIIO::ImageInput::create(path.string(), false);
     const bool recognised = probe && probe->valid_file(path.string());
     if (probe) {
@@ -138,13 +218,16 @@ std::string WhyOpenFailed(const fs::path& path, const std::string& message) {
     return recognised ? Damaged(message) : UnknownFormat();
 }
 
-ImageFileReadResult ReadWithOpenImageIo(const fs::path& path) {
+ImageFileReadResult ReadWithOpenImageIo(const fs::path& path, std::span<const std::uint8_t> head) {
+    // The libraries under OpenImageIO print complaints of their own ("libpng error: ...");
+    // they belong in the one message of a failed load, not on the terminal before it.
+    const StderrCapture libraryLines;
     OIIO::ImageSpec config;
     // Colours as the file holds them: no premultiplication by alpha.
     config.attribute("oiio:UnassociatedAlpha", 1);
     auto input = OIIO::ImageInput::create(path.string(), true, &config);
     if (!input) {
-        return Failed(path, WhyOpenFailed(path, FirstLine(OIIO::geterror())));
+        return Failed(path, WhyOpenFailed(path, FirstLine(OIIO::geterror()), head));
     }
     // Readers tried before the right one (a PNG named .jpg) may have left messages behind.
     (void)OIIO::geterror();
@@ -191,7 +274,7 @@ ImageFileReadResult ReadWithOpenImageIo(const fs::path& path) {
     input->close();
     (void)input->geterror();
     if (!read || !message.empty() || !image.IsConsistent()) {
-        return Failed(path, Damaged(message));
+        return Failed(path, Damaged(message.empty() ? FirstLine(libraryLines.Text()) : message));
     }
     return ImageFileReadResult{Status::Ok(), std::move(image)};
 }
@@ -199,18 +282,16 @@ ImageFileReadResult ReadWithOpenImageIo(const fs::path& path) {
 }  // namespace
 
 ImageFileReadResult ReadImageFile(const fs::path& path) {
-    std::error_code error;
-    if (!fs::exists(path, error)) {
-        return Failed(path, "the file does not exist");
-    }
-    if (!fs::is_regular_file(path, error)) {
-        return Failed(path, "the file is unreadable (not a regular file)");
+    if (const std::string reason = UnreadableFileReason(path); !reason.empty()) {
+        return Failed(path, reason == "does not exist"
+                                ? "the file does not exist"
+                                : "the file is unreadable (it " + reason + ")");
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return Failed(path, "the file is unreadable");
     }
-    const std::vector<std::uint8_t> head = ReadFirstBytes(in, kSniffBytes);
+    const std::vector<std::uint8_t> head = ReadFirstBytes(in, kHeadBytes);
     in.close();
     if (head.empty()) {
         return Failed(path, Damaged("the file is empty"));
@@ -225,10 +306,17 @@ ImageFileReadResult ReadImageFile(const fs::path& path) {
             if (pcx.status.ok() || (namedPcx && decoded.problem != PcxProblem::NotPcx)) {
                 return pcx;
             }
-            ImageFileReadResult other = ReadWithOpenImageIo(path);
+            ImageFileReadResult other = ReadWithOpenImageIo(path, head);
             return other.status.ok() || namedPcx ? std::move(other) : std::move(pcx);
         }
-        return ReadWithOpenImageIo(path);
+        if (LooksLikeBmp(head)) {
+            bool useLibrary = false;
+            ImageFileReadResult bmp = ReadBmpFile(path, head, useLibrary);
+            if (!useLibrary) {
+                return bmp;
+            }
+        }
+        return ReadWithOpenImageIo(path, head);
     } catch (const std::bad_alloc&) {
         return Failed(path, "not enough memory to decode the image");
     } catch (const std::exception& e) {
