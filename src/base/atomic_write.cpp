@@ -24,8 +24,10 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;
 
-std::function<void(const fs::path&)>& Hook() {
-    static std::function<void(const fs::path&)> hook;
+using Hook = std::function<void(const fs::path&, const fs::path&)>;
+
+Hook& TheHook() {
+    static Hook hook;
     return hook;
 }
 
@@ -171,8 +173,14 @@ std::optional<std::string> StaleTemporaryTarget(std::string_view entry) {
     return parsed->first;
 }
 
-void SetAtomicWriteHookForTests(std::function<void(const fs::path& temporary)> hook) {
-    Hook() = std::move(hook);
+fs::path WrittenFile(const fs::path& path) {
+    std::string error;
+    fs::path target = FinalTarget(path, error);
+    return error.empty() ? target : path;
+}
+
+void SetAtomicWriteHookForTests(Hook hook) {
+    TheHook() = std::move(hook);
 }
 
 std::string WriteFileAtomically(const fs::path& path, std::string_view content) {
@@ -209,8 +217,8 @@ std::string WriteFileAtomically(const fs::path& path, std::string_view content) 
         ::unlink(temporary.c_str());
         return "Cannot write " + Quoted(path) + ": " + reason + ".";
     }
-    if (Hook()) {
-        Hook()(temporary);
+    if (TheHook()) {
+        TheHook()(temporary, target);
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const std::string reason = SystemReason();

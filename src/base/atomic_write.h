@@ -27,12 +27,20 @@ namespace hv {
 /// Returns an empty string on success, otherwise a message that names the file and the reason.
 std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view content);
 
+/// The file WriteFileAtomically(path, ...) would write: the end of the chain of symbolic links
+/// that starts at `path` (also when that end does not exist yet), or `path` itself. A chain that
+/// cannot be followed (a loop) gives `path`.
+std::filesystem::path WrittenFile(const std::filesystem::path& path);
+
 /// When `entry` (a file name) is a temporary of WriteFileAtomically whose process is no longer
 /// running, the name of the file it was meant to replace; otherwise nullopt.
 std::optional<std::string> StaleTemporaryTarget(std::string_view entry);
 
-/// For tests only: called with the temporary file's path after it has been written and before
-/// it replaces the target (a test stops or kills the process there). Empty: none.
-void SetAtomicWriteHookForTests(std::function<void(const std::filesystem::path& temporary)> hook);
+/// For tests only: called with the temporary file's path and the target after the temporary has
+/// been written and before it replaces the target (a test stops or kills the process there).
+/// Empty: none.
+void SetAtomicWriteHookForTests(
+    std::function<void(const std::filesystem::path& temporary, const std::filesystem::path& target)>
+        hook);
 
 }  // namespace hv

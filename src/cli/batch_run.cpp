@@ -1,15 +1,17 @@
 #include "cli/batch_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <system_error>
 #include <utility>
 
+#include "base/path_kind.h"
 #include "base/random.h"
 #include "cli/batch_prompter.h"
 #include "cli/batch_report.h"
 #include "cli/filter_steps.h"
-#include "cli/scratch_folder.h"
+#include "cli/output_targets.h"
 #include "cli/solution_steps.h"
 #include "core/solution_holder.h"
 #include "files/image_files.h"
@@ -112,16 +114,22 @@ class Run {
             if (std::string problem = OutputProblem(**file, option); !problem.empty()) {
                 return Fail(kExitUsage, std::move(problem));
             }
-            // Two outputs into one file would leave only the last one.
-            std::error_code error;
-            const fs::path normal = fs::weakly_canonical(**file, error);
-            for (const fs::path& other : seen) {
-                if (!error && other == normal) {
+            // Two outputs into one file would leave only the last one. Compared as the files
+            // they name, also when they do not exist yet ("s7.out" and "./s7.out"), and as the
+            // files actually written (an export without a known ending adds ".bmp").
+            const std::vector<fs::path> names =
+                option == "--export-image" ? ExportTargets(**file) : std::vector{**file};
+            std::vector<fs::path> targets;
+            for (const fs::path& name : names) {
+                targets.push_back(ComparableTarget(name));
+            }
+            for (const fs::path& target : targets) {
+                if (std::find(seen.begin(), seen.end(), target) != seen.end()) {
                     return Fail(kExitUsage, std::string(option) + ": " + Quoted(**file) +
                                                 " is already the target of another option");
                 }
             }
-            seen.push_back(normal);
+            seen.insert(seen.end(), targets.begin(), targets.end());
         }
         return true;
     }
@@ -130,12 +138,20 @@ class Run {
         SetProgramInfo(settings_, environment_.programFolder);
         if (options_.settingsFile) {
             const fs::path& file = *options_.settingsFile;
-            std::error_code error;
             // LoadSettings would write a missing file with the defaults: a typing error in the
             // name must not create files.
-            if (!fs::is_regular_file(file, error)) {
-                return Fail(kExitUsage, "cannot read the settings file " + Quoted(file) +
-                                            ": there is no such file");
+            if (const std::string reason = UnreadableFileReason(file); !reason.empty()) {
+                return Fail(kExitUsage,
+                            "cannot read the settings file " + Quoted(file) + ": " +
+                                (reason == "does not exist" ? "there is no such file"
+                                                            : "it " + reason));
+            }
+            // Described first as what it is: the window's warnings would say that defaults are
+            // used, but a batch run stops at a damaged file.
+            if (const std::vector<std::string> damage = SettingsFileDamage(file);
+                !damage.empty()) {
+                return Fail(kExitUsage,
+                            "the settings file " + Quoted(file) + " is damaged: " + Joined(damage));
             }
             const bool loaded = LoadSettings(settings_, file, prompter_);
             const std::vector<std::string> problems = prompter_.TakeErrors();
@@ -167,12 +183,9 @@ class Run {
     }
 
     bool LoadImage() {
-        const ScratchFolder scratch(environment_.scratchParent);
-        if (scratch.path().empty()) {
-            return Fail(kExitUsage, "cannot make a scratch folder for the image");
-        }
-        const Status status = LoadImageFile(image_, options_.image, settings_,
-                                            ProgramFolder(scratch.path(), scratch.path()));
+        // No data folder: the run keeps no backup of the image, and no scratch files at all.
+        const Status status =
+            LoadImageFile(image_, options_.image, settings_, ProgramFolder({}, {}));
         if (!status) {
             return Fail(kExitUsage, "cannot load the image: " + status.message());
         }

@@ -83,8 +83,11 @@ EnvironmentFileLoad LoadEnvironmentFile(ImageBuffer& image, const fs::path& file
     }
     ReplaceWithoutHistory(image, loaded.image, settings.undoLevels);
     image.SetRadiance(loaded.image.Radiance());
-    // The backup is a convenience for the next start; a full disk must not undo the load.
-    (void)BackupImage(image, folder);
+    // The backup is a convenience for the next start; a full disk must not undo the load. A
+    // program that keeps no files (no data folder) keeps no backup either.
+    if (!folder.DataFolder().empty()) {
+        (void)BackupImage(image, folder);
+    }
     return {Status::Ok(), loaded.cleanedPixels};
 }
 

@@ -25,7 +25,8 @@ Status FitImageToDome(ImageBuffer& image, bool completeSphere);
 
 /// Loads an image file as the new wrapper image: read into a separate buffer, fitted to the dome,
 /// then put in place with the image undo history emptied (a load cannot be undone), and written
-/// to the backup file "Temp_Buffer.bmp" of `folder`. On failure the wrapper image and its undo
+/// to the backup file "Temp_Buffer.bmp" of `folder` (not when `folder` has no data folder: the
+/// batch command keeps no files). On failure the wrapper image and its undo
 /// history stay exactly as they were and the message says why (unreadable, unknown format,
 /// damaged, too large).
 Status LoadImageFile(ImageBuffer& image, const std::filesystem::path& file,

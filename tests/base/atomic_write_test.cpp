@@ -198,7 +198,8 @@ TEST(AtomicWriteTest, StaleTemporariesOfTheTargetAreRemovedOnlyWhenTheirProcessI
 TEST(AtomicWriteTest, TemporaryCarriesTheProcessIdAndIsGoneAfterTheWrite) {
     TempFolder folder;
     std::vector<std::string> seen;
-    SetAtomicWriteHookForTests([&](const fs::path& temporary) {
+    SetAtomicWriteHookForTests([&](const fs::path& temporary, const fs::path& target) {
+        EXPECT_EQ(target, folder / "out.txt");
         seen.push_back(temporary.filename().string());
         EXPECT_EQ(ReadWholeFile(temporary), "new");
         EXPECT_EQ(ReadWholeFile(folder / "out.txt"), "old") << "the target is untouched so far";
