@@ -1,18 +1,7 @@
 // libFuzzer target for the PCX codec: DecodePcx must survive any bytes without a crash, a
 // sanitizer report, a hang or a large allocation, and every image it decodes must come back
 // unchanged through EncodePcx24 and DecodePcx.
-//
-// Build and run with CMake (clang only):
-//   cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-//         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHV_BUILD_FUZZERS=ON -DHV_BUILD_BENCHMARKS=OFF
-//   cmake --build build/fuzz --target pcx_fuzz
-//   mkdir -p build/fuzz/pcx_corpus
-//   build/fuzz/bin/pcx_fuzz -max_total_time=60 -rss_limit_mb=2048 build/fuzz/pcx_corpus fuzz/seeds
-// or directly, from the repository root:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc \
-//           fuzz/pcx_fuzz.cpp src/imaging/pcx_codec.cpp -o pcx_fuzz
-//   ./pcx_fuzz -max_total_time=60 fuzz/seeds
-// fuzz/seeds holds a few small valid files (24-bit, 256-colour, 16-colour) to start from.
+// Seeds: fuzz/seeds/pcx (24-bit, 256-colour, 16-colour). How to build and run: fuzz/README.md.
 
 #include <cstdint>
 #include <cstdlib>
