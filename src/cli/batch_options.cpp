@@ -21,6 +21,8 @@ enum class OptionId {
     ExportImage,
     Quiet,
     Json,
+    Meter,
+    Energy,
     Help,
     Version,
 };
@@ -43,6 +45,8 @@ constexpr OptionSpec kOptions[] = {
     {OptionId::ExportImage, "export-image", 0, true},
     {OptionId::Quiet, "quiet", 0, false},
     {OptionId::Json, "json", 0, false},
+    {OptionId::Meter, "meter", 0, false},
+    {OptionId::Energy, "energy", 0, true},
     {OptionId::Help, "help", 'h', false},
     {OptionId::Version, "version", 0, false},
 };
@@ -112,6 +116,23 @@ bool ApplyOption(const OptionSpec& spec, const std::string& value, BatchOptions&
             return true;
         case OptionId::Json:
             options.json = true;
+            return true;
+        case OptionId::Meter:
+            options.meter = true;
+            return true;
+        case OptionId::Energy:
+            if (options.energy != EnergyCells::Automatic) {
+                error = "option --energy is given twice";
+                return false;
+            }
+            if (value == "region") {
+                options.energy = EnergyCells::Region;
+            } else if (value == "voronoi") {
+                options.energy = EnergyCells::Voronoi;
+            } else {
+                error = "--energy " + QuoteForMessage(value) + " is neither region nor voronoi";
+                return false;
+            }
             return true;
         case OptionId::Seed: {
             if (options.seed) {
@@ -267,7 +288,14 @@ std::string HelpText() {
         "      --export-image FILE  write the final wrapper image; the ending picks the\n"
         "                           format (bmp, jpg, tga, png, tif, pcx; anything else: BMP)\n"
         "      --quiet              print nothing but errors\n"
-        "      --json               print a JSON summary on standard output\n"
+        "      --json               print a JSON summary on standard output, with the\n"
+        "                           fidelity meter's figures for the final solution\n"
+        "      --meter              print the fidelity meter's figures for the final solution:\n"
+        "                           how well its lights reproduce the image's lighting\n"
+        "      --energy region|voronoi  the lights' energies for the meter: the regions the\n"
+        "                           median-cut or varmin step cut (the default while the\n"
+        "                           solution is theirs) or each sample's Voronoi cell (the\n"
+        "                           default for any other solution)\n"
         "  -h, --help               show this text\n"
         "      --version            show the version\n"
         "\n"
@@ -280,7 +308,8 @@ std::string HelpText() {
         }
         usage.resize(std::max<std::size_t>(usage.size() + 1, 27), ' ');
         usage += std::string(step.summary);
-        if (step.parameter == ParameterKind::Whole || step.parameter == ParameterKind::Real) {
+        if (step.parameter == ParameterKind::Whole || step.parameter == ParameterKind::Real ||
+            step.parameter == ParameterKind::Count) {
             usage +=
                 " (" + ValueText(step, step.minimum) + "-" + ValueText(step, step.maximum) + ")";
         }

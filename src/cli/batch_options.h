@@ -18,6 +18,13 @@ inline constexpr std::string_view kProgramName = "hv2-batch";
 /// What --version prints.
 inline constexpr std::string_view kVersionText = "hv2-batch 2.1";
 
+/// Where --energy takes the lights' energies from.
+enum class EnergyCells {
+    Automatic,  ///< the sampler's regions while the solution is a sampler's, else Voronoi cells
+    Region,     ///< --energy region
+    Voronoi,    ///< --energy voronoi
+};
+
 /// One --set FIELD=VALUE, already checked against the settings field table.
 struct SettingOverride {
     std::string field;
@@ -38,6 +45,8 @@ struct BatchOptions {
     std::optional<std::uint32_t> seed;                   ///< --seed; nullopt: from the clock
     bool quiet = false;                                  ///< --quiet: no report on stdout
     bool json = false;                                   ///< --json: a JSON summary on stdout
+    bool meter = false;  ///< --meter: print the fidelity meter's figures for the final solution
+    EnergyCells energy = EnergyCells::Automatic;  ///< --energy region|voronoi
 };
 
 /// What the command line asks the program to do.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "cli/radiance_steps.h"
 #include "settings/settings_file.h"
 
 namespace hv::cli {
@@ -172,6 +173,8 @@ std::string FormatJson(const BatchReport& report) {
     json += "  \"output\": " + JsonPath(report.output) + ",\n";
     json += "  \"exportedImage\": " + JsonPath(report.exportedImage) + ",\n";
     json += "  \"settingsWritten\": " + JsonPath(report.settingsWritten) + ",\n";
+    json +=
+        "  \"meter\": " + (report.meter ? MeterJson(*report.meter) : std::string("null")) + ",\n";
     json += "  \"notes\": [";
     for (std::size_t i = 0; i < report.notes.size(); ++i) {
         json += (i == 0 ? "" : ", ") + JsonString(report.notes[i]);

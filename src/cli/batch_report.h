@@ -25,7 +25,8 @@ std::string OutputLine(const BatchReport& report);
 /// The JSON summary of a run: one object with the keys program, version, ok, exitCode, error,
 /// image {path, width, height}, dome ("full" or "half"), seed, seedFromClock, solution
 /// ({path, samples} or null), steps [{step, value, ok, status, notice, samples}], samples,
-/// output, exportedImage, settingsWritten (paths or null) and notes. Ends with a line break.
+/// output, exportedImage, settingsWritten (paths or null), meter (the fidelity meter's figures,
+/// or null without --meter and --json or without a solution) and notes. Ends with a line break.
 std::string FormatJson(const BatchReport& report);
 
 /// `text` as a JSON string literal, quotes included. Bytes that are not valid UTF-8 become

@@ -11,6 +11,7 @@
 #include "cli/batch_prompter.h"
 #include "cli/batch_report.h"
 #include "cli/filter_steps.h"
+#include "cli/radiance_steps.h"
 #include "cli/output_targets.h"
 #include "cli/solution_steps.h"
 #include "core/solution_holder.h"
@@ -72,7 +73,7 @@ class Run {
     BatchReport Go() {
         report_.image = options_.image;
         if (CheckOutputs() && LoadSettingsAndSeed() && LoadImage() && ReadSolution() &&
-            RunSteps()) {
+            RunSteps() && Measure()) {
             WriteOutputs();
         }
         report_.samples = solution_.Count();
@@ -193,6 +194,7 @@ class Run {
         image_.SetUndoLevels(0);
         report_.width = image_.Width();
         report_.height = image_.Height();
+        radiance_.emplace(options_.image, settings_.completeSphere);
         Say(ImageLine(report_));
         Say(SeedLine(report_));
         return true;
@@ -228,7 +230,9 @@ class Run {
             if (step.definition->parameter != ParameterKind::None) {
                 stepReport.value = ValueText(*step.definition, EffectiveValue(step, settings_));
             }
-            if (step.definition->family == StepFamily::Filter) {
+            if (IsRadianceStep(*step.definition)) {
+                stepReport.outcome = radiance_->RunSampler(step, solution_);
+            } else if (step.definition->family == StepFamily::Filter) {
                 stepReport.outcome = RunFilterStep(step, settings_, image_, random_);
             } else {
                 SolutionStepContext context{settings_, image_, solution_, random_};
@@ -250,6 +254,41 @@ class Run {
                             "step " + std::to_string(i + 1) + " (" + step.text +
                                 ") failed: " + outcome.status +
                                 (outcome.notice.empty() ? "" : " - " + outcome.notice));
+            }
+        }
+        return true;
+    }
+
+    // The fidelity meter for the final light set: printed with --meter, in the summary with
+    // --json. Without --meter a meter that cannot run is a note, not a failure.
+    bool Measure() {
+        if (!options_.meter && !options_.json) {
+            return true;
+        }
+        if (!solution_.HasSolution()) {
+            if (options_.meter) {
+                return Fail(kExitFailure,
+                            "there is no lighting solution to measure; start with a "
+                            "sampler or --solution");
+            }
+            return true;
+        }
+        std::string note;
+        std::string error;
+        report_.meter = radiance_->Measure(solution_.View(), options_.energy, note, error);
+        if (!note.empty()) {
+            report_.notes.push_back(note);
+        }
+        if (!report_.meter) {
+            if (options_.meter) {
+                return Fail(kExitFailure, "cannot measure the solution: " + error);
+            }
+            report_.notes.push_back("no meter figures: " + error);
+            return true;
+        }
+        if (options_.meter) {
+            for (const std::string& line : MeterLines(*report_.meter)) {
+                Say(line);
             }
         }
         return true;
@@ -306,6 +345,7 @@ class Run {
     ImageBuffer image_;
     SolutionHolder solution_;
     RandomGenerator random_;
+    std::optional<RadianceRun> radiance_;  ///< from the image's load on
 };
 
 }  // namespace

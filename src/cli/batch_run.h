@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/batch_options.h"
+#include "cli/radiance_steps.h"
 #include "cli/step_outcome.h"
 #include "files/lighting_file.h"
 
@@ -48,6 +49,8 @@ struct BatchReport {
     std::optional<std::filesystem::path> output;         ///< written lighting data file
     std::optional<std::filesystem::path> exportedImage;  ///< written image file
     std::optional<std::filesystem::path> settingsWritten;
+    /// The fidelity meter's figures for the final solution (with --meter or --json).
+    std::optional<MeterReport> meter;
 };
 
 /// What a run takes from its surroundings; tests replace all of it.

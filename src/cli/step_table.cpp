@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "base/rounding.h"
+#include "radiance/energy_samplers.h"
 #include "settings/app_settings.h"
 #include "settings/settings_fields.h"
 #include "settings/value_text.h"
@@ -24,6 +25,26 @@ constexpr StepDefinition kSteps[] = {
     {"grid", K::Grid, F::Sampler, P::None, 0, 0, 0, {}, {}, "grid-fill sampling"},
     {"splatter", K::Splatter, F::Sampler, P::None, 0, 0, 0, {}, {}, "paint-splatter sampling"},
     {"mesh", K::Mesh, F::Sampler, P::None, 0, 0, 0, {}, {}, "mesh-weight sampling"},
+    {"median-cut",
+     K::MedianCut,
+     F::Sampler,
+     P::Count,
+     kMinEnergyLights,
+     kMaxEnergyLights,
+     0,
+     {},
+     "N",
+     "median-cut sampling of the image's radiance, N lights (default 64)"},
+    {"varmin",
+     K::VarMin,
+     F::Sampler,
+     P::Count,
+     kMinEnergyLights,
+     kMaxEnergyLights,
+     0,
+     {},
+     "N",
+     "variance-minimisation sampling of the image's radiance, N lights (default 64)"},
     {"random-gap",
      K::RandomGap,
      F::Reduction,
@@ -270,6 +291,8 @@ double EffectiveValue(const BatchStep& step, const AppSettings& settings) {
             return 0;
         case ParameterKind::Passes:
             return 1;
+        case ParameterKind::Count:
+            return kDefaultEnergyLights;
         case ParameterKind::Colour:
             return FieldValue(settings, definition.settingsField);
         default:

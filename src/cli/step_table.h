@@ -17,6 +17,8 @@ enum class StepKind {
     Grid,
     Splatter,
     Mesh,
+    MedianCut,
+    VarMin,
     // reductions
     RandomGap,
     TopDown,
@@ -56,6 +58,7 @@ enum class ParameterKind {
     Whole,   ///< a whole number within the range of the filter's dialog
     Real,    ///< a real, rounded to `decimals` places as the dialog rounds it, then range-checked
     Colour,  ///< RRGGBB in hexadecimal, optionally with a leading '#'
+    Count,   ///< a number of lights, 64 by default; not kept in the settings
 };
 
 /// One row of the step table.

@@ -89,15 +89,18 @@ TEST(StepTable, NamesAreUniqueAndFieldsExist) {
         if (!step.settingsField.empty()) {
             EXPECT_NE(FindSettingsField(step.settingsField), nullptr) << step.settingsField;
         }
-        // A filter with a value remembers it; a simulation's passes are not kept anywhere.
-        EXPECT_EQ(step.settingsField.empty(),
-                  step.parameter == ParameterKind::None || step.parameter == ParameterKind::Passes)
+        // A filter with a value remembers it; a simulation's passes and a sampler's light count
+        // are not kept anywhere.
+        EXPECT_EQ(step.settingsField.empty(), step.parameter == ParameterKind::None ||
+                                                  step.parameter == ParameterKind::Passes ||
+                                                  step.parameter == ParameterKind::Count)
             << step.name;
-        if (step.parameter == ParameterKind::Whole || step.parameter == ParameterKind::Real) {
+        if (step.parameter == ParameterKind::Whole || step.parameter == ParameterKind::Real ||
+            step.parameter == ParameterKind::Count) {
             EXPECT_LT(step.minimum, step.maximum) << step.name;
         }
     }
-    EXPECT_EQ(names.size(), 27u);
+    EXPECT_EQ(names.size(), 29u);
 }
 
 TEST(StepTable, DefaultsComeFromTheSettings) {

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cli/batch_options.h"
+#include "cli/batch_report.h"
+#include "cli/batch_run.h"
+#include "cli/step_table.h"
+#include "settings/app_settings.h"
+#include "temp_folder.h"
+
+namespace hv::cli {
+namespace {
+
+TEST(RadianceOptions, EnergyAndMeterAreRead) {
+    struct Case {
+        std::vector<std::string> arguments;
+        CommandLine::Action action;
+        EnergyCells energy;
+        bool meter;
+        std::string error;  ///< a part of the message
+    };
+    const Case cases[] = {
+        {{"sky.exr", "varmin"}, CommandLine::Action::Run, EnergyCells::Automatic, false, ""},
+        {{"sky.exr", "--energy", "region", "--meter"},
+         CommandLine::Action::Run,
+         EnergyCells::Region,
+         true,
+         ""},
+        {{"sky.exr", "--energy=voronoi"},
+         CommandLine::Action::Run,
+         EnergyCells::Voronoi,
+         false,
+         ""},
+        {{"sky.exr", "--energy", "cells"},
+         CommandLine::Action::Error,
+         EnergyCells::Automatic,
+         false,
+         "neither region nor voronoi"},
+        {{"sky.exr", "--energy", "region", "--energy", "voronoi"},
+         CommandLine::Action::Error,
+         EnergyCells::Automatic,
+         false,
+         "twice"},
+        {{"sky.exr", "--meter=yes"},
+         CommandLine::Action::Error,
+         EnergyCells::Automatic,
+         false,
+         "takes no value"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = ParseCommandLine(c.arguments);
+        ASSERT_EQ(line.action, c.action) << c.arguments.back() << ": " << line.error;
+        if (c.action == CommandLine::Action::Run) {
+            EXPECT_EQ(line.options.energy, c.energy) << c.arguments.back();
+            EXPECT_EQ(line.options.meter, c.meter) << c.arguments.back();
+        } else {
+            EXPECT_NE(line.error.find(c.error), std::string::npos) << line.error;
+        }
+    }
+}
+
+TEST(RadianceSteps, LightCountsRangeFromOneTo4096WithDefault64) {
+    const AppSettings settings;
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {{"median-cut", true, 64},  {"varmin", true, 64},
+                          {"varmin:1", true, 1},     {"median-cut:4096", true, 4096},
+                          {"varmin:0", false, 0},    {"median-cut:4097", false, 0},
+                          {"varmin:12.5", false, 0}, {"median-cut:", false, 0}};
+    for (const Case& c : cases) {
+        const StepParse parsed = ParseStep(c.text);
+        ASSERT_EQ(parsed.step.has_value(), c.ok) << c.text << ": " << parsed.error;
+        if (c.ok) {
+            EXPECT_EQ(EffectiveValue(*parsed.step, settings), c.value) << c.text;
+        }
+    }
+}
+
+/// Runs the batch on the studio environment of the test data.
+BatchReport RunOnStudio(std::vector<std::string> arguments, const hv::testing::TempFolder& folder,
+                        std::vector<std::string>* lines = nullptr) {
+    arguments.insert(arguments.begin(),
+                     (hv::testing::TestDataDir() / "envs" / "studio.exr").string());
+    arguments.push_back("--seed");
+    arguments.push_back("3");
+    const CommandLine line = ParseCommandLine(arguments);
+    EXPECT_EQ(line.action, CommandLine::Action::Run) << line.error;
+    BatchEnvironment environment;
+    environment.scratchParent = folder.path();
+    if (lines != nullptr) {
+        environment.say = [lines](std::string_view text) { lines->emplace_back(text); };
+    }
+    return RunBatch(line.options, environment);
+}
+
+// The samplers place their lights and the meter measures them with the sampler's own regions
+// while the solution is theirs, with Voronoi cells once a step has changed it.
+TEST(RadianceSteps, SamplersAndTheMeterInABatchRun) {
+    const hv::testing::TempFolder folder;
+    struct Case {
+        std::vector<std::string> arguments;
+        std::size_t lights;
+        const char* cells;
+        double diffuseBound;  ///< an upper bound of the diffuse error, as a fraction
+    };
+    const Case cases[] = {
+        {{"varmin", "--meter"}, 64, "region", 0.006},
+        {{"median-cut:256", "--json"}, 256, "region", 0.0035},
+        {{"varmin:64", "--energy", "voronoi", "--meter"}, 64, "voronoi", 0.01},
+        {{"varmin:64", "noise", "--meter"}, 64, "voronoi", 0.05},
+        {{"grid", "--energy", "region", "--meter"}, 105, "voronoi", 0.2},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        const BatchReport report = RunOnStudio(c.arguments, folder, &lines);
+        const std::string name = c.arguments[0] + " " + c.arguments[1];
+        ASSERT_EQ(report.exitCode, kExitSuccess) << name << ": " << report.error;
+        ASSERT_TRUE(report.meter.has_value()) << name;
+        EXPECT_EQ(report.meter->lights, c.lights) << name;
+        EXPECT_EQ(report.meter->cells, c.cells) << name;
+        EXPECT_LT(report.meter->figures.diffuseError, c.diffuseBound) << name;
+        EXPECT_NE(FormatJson(report).find("\"meter\": {\"lights\": " + std::to_string(c.lights)),
+                  std::string::npos)
+            << name;
+        const bool printed = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+                                 return l.starts_with("Diffuse error: ");
+                             }) != lines.end();
+        EXPECT_EQ(printed, c.arguments.back() == "--meter") << name;
+        // Region energies asked for a solution without regions: said, and Voronoi used.
+        const bool askedRegions =
+            std::find(c.arguments.begin(), c.arguments.end(), "region") != c.arguments.end();
+        EXPECT_EQ(report.notes.size(), askedRegions && std::string(c.cells) == "voronoi" ? 1u : 0u)
+            << name;
+    }
+}
+
+TEST(RadianceSteps, MeterWithoutASolutionFailsAndJsonAloneStaysQuiet) {
+    const hv::testing::TempFolder folder;
+    const BatchReport metered = RunOnStudio({"--meter"}, folder);
+    EXPECT_EQ(metered.exitCode, kExitFailure);
+    EXPECT_NE(metered.error.find("no lighting solution to measure"), std::string::npos)
+        << metered.error;
+    const BatchReport json = RunOnStudio({"--json"}, folder);
+    EXPECT_EQ(json.exitCode, kExitSuccess) << json.error;
+    EXPECT_FALSE(json.meter.has_value());
+    EXPECT_NE(FormatJson(json).find("\"meter\": null"), std::string::npos);
+}
+
+TEST(RadianceSteps, SamplersReportTheirNotices) {
+    const hv::testing::TempFolder folder;
+    const BatchReport report = RunOnStudio({"median-cut:8", "varmin:8"}, folder);
+    ASSERT_EQ(report.exitCode, kExitSuccess) << report.error;
+    ASSERT_EQ(report.steps.size(), 2u);
+    EXPECT_EQ(report.steps[0].outcome.status, "Median-cut sampling completed");
+    EXPECT_EQ(report.steps[1].outcome.status, "Variance-minimisation sampling completed");
+    EXPECT_EQ(report.steps[1].samples, 8u);
+}
+
+}  // namespace
+}  // namespace hv::cli
