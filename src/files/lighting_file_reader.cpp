@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "base/path_kind.h"
 #include "base/rounding.h"
 #include "base/text_file.h"
 #include "core/dome_map.h"
@@ -219,11 +220,11 @@ void PaintSampleColours(ImageBuffer& image, std::span<const ImportedSample> samp
 
 LightingResult ReadLightingFile(const fs::path& path, ImageBuffer& image, SolutionHolder& solution,
                                 Prompter& prompter, const StatusProgress& progress) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
+    if (const std::string reason = UnreadableFileReason(path); !reason.empty()) {
         const std::string text = "No *.5am file could be retrieved from the specified location...";
         prompter.Tell(text, "Error in FileSystemObject", PromptIcon::None);
-        return LightingResult::Failed(text);
+        // The result says what the path is, for callers that show more than the box.
+        return LightingResult::Failed(text + " (\"" + path.string() + "\" " + reason + ")");
     }
     const ParsedLightingFile parsed = ParseLightingFile(path);
     std::string problem = parsed.error;

@@ -207,6 +207,28 @@ TEST_F(LightingReaderTest, MissingFileShowsItsMessageAndChangesNothing) {
     ExpectNothingChanged("missing file");
 }
 
+TEST_F(LightingReaderTest, APathThatIsNoFileSaysWhatItIs) {
+    fs::create_directory(folder / "folder.5am");
+    fs::create_symlink("loop2.5am", folder / "loop1.5am");
+    fs::create_symlink("loop1.5am", folder / "loop2.5am");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"folder.5am", "is a folder, not a file"},
+                 {"loop1.5am", "lies in a loop of symbolic links"},
+                 {"missing.5am", "does not exist"}};
+    for (const auto& c : cases) {
+        ScriptedPrompter local;
+        const LightingResult result = ReadLightingFile(folder / c.name, image, holder, local, {});
+        EXPECT_EQ(result.outcome, LightingResult::Outcome::Failed);
+        EXPECT_NE(result.message.find(c.reason), std::string::npos) << result.message;
+        ASSERT_EQ(local.shown().size(), 1u);
+        EXPECT_EQ(local.shown()[0].text,
+                  "No *.5am file could be retrieved from the specified location...");
+        ExpectNothingChanged(c.name);
+    }
+}
+
 TEST_F(LightingReaderTest, FaultyFilesAreRefusedBeforeAnythingChanges) {
     using Lines = std::vector<std::string>;
     const struct {
