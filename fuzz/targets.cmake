@@ -2,9 +2,6 @@
 # itself, and the libraries it links. The includer defines hv_fuzz_target(); fuzz/CMakeLists.txt
 # makes libFuzzer programs of them, fuzz/replay/CMakeLists.txt the corpus replay tests. Each
 # target's seeds live in fuzz/seeds/<name>, the inputs of past findings in fuzz/regressions/<name>.
-#
-# Still to come: the light rig ".json" import gets a target "light_rig_fuzz" here, with seeds in
-# fuzz/seeds/light_rig, once that reader exists.
 set(hv_fuzz_src ${PROJECT_SOURCE_DIR}/src)
 hv_fuzz_target(pcx SOURCES ${hv_fuzz_src}/imaging/pcx_codec.cpp)
 hv_fuzz_target(lighting_file LIBS hv_files)
@@ -16,3 +13,4 @@ hv_fuzz_target(cursor SOURCES ${hv_fuzz_src}/window/viewport_tools/viewport_curs
 hv_fuzz_target(palette SOURCES ${hv_fuzz_src}/window/colour_picker/colour_picker_palette_file.cpp
                                ${hv_fuzz_src}/display/render_primitives.cpp
                LIBS hv_colour Qt6::Gui)
+hv_fuzz_target(light_rig LIBS hv_rig)
