@@ -56,12 +56,15 @@ const RadianceMap& CachedSky(int width) {
     return found->second;
 }
 
-// Args: map width (height is half), number of lights.
+// Args: map width (height is half), number of lights. The scratch memory is kept between runs,
+// as the window keeps it between commands.
 void BM_MedianCut(benchmark::State& state) {
     const RadianceMap& map = CachedSky(static_cast<int>(state.range(0)));
+    hv::EnergySamplerScratch scratch;
+    (void)hv::SampleByEnergy(map, EnergySampler::MedianCut, 1, &scratch);  // the earlier command
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            hv::SampleByEnergy(map, EnergySampler::MedianCut, static_cast<int>(state.range(1))));
+        benchmark::DoNotOptimize(hv::SampleByEnergy(map, EnergySampler::MedianCut,
+                                                    static_cast<int>(state.range(1)), &scratch));
     }
 }
 BENCHMARK(BM_MedianCut)
@@ -72,11 +75,27 @@ BENCHMARK(BM_MedianCut)
 
 void BM_VarianceMinimisation(benchmark::State& state) {
     const RadianceMap& map = CachedSky(static_cast<int>(state.range(0)));
+    hv::EnergySamplerScratch scratch;
+    (void)hv::SampleByEnergy(map, EnergySampler::VarianceMinimisation, 1,
+                             &scratch);  // the earlier command
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hv::SampleByEnergy(map, EnergySampler::VarianceMinimisation,
+                                                    static_cast<int>(state.range(1)), &scratch));
+    }
+}
+
+// The same without kept scratch memory: every run has its tables' pages handed out afresh.
+void BM_VarianceMinimisationFreshMemory(benchmark::State& state) {
+    const RadianceMap& map = CachedSky(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(hv::SampleByEnergy(map, EnergySampler::VarianceMinimisation,
                                                     static_cast<int>(state.range(1))));
     }
 }
+BENCHMARK(BM_VarianceMinimisationFreshMemory)
+    ->Args({600, 64})
+    ->Args({2048, 4096})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VarianceMinimisation)
     ->Args({600, 64})
     ->Args({1024, 64})

@@ -33,8 +33,8 @@ struct QueueEntry {
 
 class RegionSplitter {
   public:
-    RegionSplitter(const RadianceMap& map, EnergySampler sampler)
-        : tables_(map, sampler == EnergySampler::VarianceMinimisation),
+    RegionSplitter(const RadianceMap& map, EnergySampler sampler, std::vector<double>& storage)
+        : tables_(map, sampler == EnergySampler::VarianceMinimisation, storage),
           sampler_(sampler),
           step_(2.0 * std::numbers::pi / map.Width()) {}
 
@@ -154,7 +154,8 @@ class RegionSplitter {
 
 }  // namespace
 
-EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int count) {
+EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int count,
+                              EnergySamplerScratch* scratch) {
     EnergySampling result;
     if (map.Empty() || count < kMinEnergyLights)
         return result;
@@ -162,7 +163,9 @@ EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int
     const auto wanted =
         static_cast<std::size_t>(std::min<long long>(std::min(count, kMaxEnergyLights), pixels));
 
-    const RegionSplitter splitter(map, sampler);
+    EnergySamplerScratch ownScratch;
+    const RegionSplitter splitter(map, sampler,
+                                  scratch != nullptr ? scratch->Tables() : ownScratch.Tables());
     const MapRegion whole{0, 0, map.Width(), map.Height()};
     std::vector<Cell> cells{{whole, splitter.Tables().Sum(whole)}};
     cells.reserve(wanted);

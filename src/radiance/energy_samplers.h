@@ -52,10 +52,24 @@ struct EnergySampling {
     std::vector<MapRegion> regions;
 };
 
+/// The memory an energy-balanced sampler works in: its summed-area tables, 8 (median cut) or
+/// 32 (variance minimisation) bytes a map pixel. A caller that samples again and again (the
+/// window, a benchmark) keeps one and hands it to every run, which spares the system handing
+/// out and clearing fresh pages each time (on a 2048 x 1024 map that costs more than the
+/// sampling); it holds the memory of the largest run until it goes.
+class EnergySamplerScratch {
+  public:
+    std::vector<double>& Tables() { return tables_; }
+
+  private:
+    std::vector<double> tables_;
+};
+
 /// Runs `sampler` for `count` lights on `map` (any width; a full dome W x W/2 or a half dome
 /// W x W/4). The count is limited to kMinEnergyLights ... kMaxEnergyLights. Deterministic: no
 /// random draws.
-EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int count);
+EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int count,
+                              EnergySamplerScratch* scratch = nullptr);
 
 /// The sample (600-pixel dome coordinates, clamped into the wrapper image of `fullDome`) whose
 /// direction is `direction`. The inverse of the dome map's PixelToDirection away from the clamp.

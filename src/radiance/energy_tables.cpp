@@ -6,14 +6,19 @@
 
 namespace hv {
 
-EnergyTables::EnergyTables(const RadianceMap& map, bool withDirections)
+EnergyTables::EnergyTables(const RadianceMap& map, bool withDirections,
+                           std::vector<double>& storage)
     : width_(map.Empty() ? 0 : map.Width()),
       height_(map.Empty() ? 0 : map.Height()),
       stride_(withDirections ? 4 : 1) {
     const auto cells = static_cast<std::size_t>(width_ + 1) * static_cast<std::size_t>(height_ + 1);
-    table_.reset(new double[cells * stride_]);
+    // Every cell is written below, so storage that is already large enough is not cleared.
+    if (storage.size() < cells * stride_)
+        storage.resize(cells * stride_);
+    double* table = storage.data();
+    table_ = table;
     const std::size_t rowLength = static_cast<std::size_t>(width_ + 1) * stride_;
-    std::fill(table_.get(), table_.get() + rowLength, 0.0);  // row 0: nothing above
+    std::fill(table, table + rowLength, 0.0);  // row 0: nothing above
     if (map.Empty())
         return;
 
@@ -25,8 +30,8 @@ EnergyTables::EnergyTables(const RadianceMap& map, bool withDirections)
         const double sinPolar = geometry.sinPolar[uy];
         const double cosPolar = geometry.cosPolar[uy];
         const float* row = values.data() + uy * static_cast<std::size_t>(width_) * 3;
-        const double* above = table_.get() + uy * rowLength;
-        double* here = table_.get() + (uy + 1) * rowLength;
+        const double* above = table + uy * rowLength;
+        double* here = table + (uy + 1) * rowLength;
         std::fill(here, here + stride_, 0.0);  // column 0: nothing to the left
         if (stride_ == 1) {
             double running = 0.0;

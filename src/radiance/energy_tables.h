@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <vector>
 
 #include "radiance/map_region.h"
 #include "radiance/radiance_map.h"
@@ -40,7 +40,9 @@ struct EnergyMoments {
 /// 2048 x 1024 map), so they are kept only when asked for; without them Sum gives x = y = z = 0.
 class EnergyTables {
   public:
-    EnergyTables(const RadianceMap& map, bool withDirections);
+    /// Builds the tables in `storage`, which keeps its memory for the next tables: a caller
+    /// that samples again and again spares the system's handing out of fresh pages each time.
+    EnergyTables(const RadianceMap& map, bool withDirections, std::vector<double>& storage);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -64,17 +66,15 @@ class EnergyTables {
   private:
     /// The moments of columns [0, x) and rows [0, y).
     const double* At(int x, int y) const {
-        return table_.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_ + 1) +
-                               static_cast<std::size_t>(x)) *
-                                  stride_;
+        return table_ + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_ + 1) +
+                         static_cast<std::size_t>(x)) *
+                            stride_;
     }
 
     int width_ = 0;
     int height_ = 0;
-    std::size_t stride_ = 1;  ///< doubles a cell: 1 (energy) or 4 (energy and direction)
-    /// Left uninitialised by the allocation: every cell is written once, and on big maps the
-    /// zero fill would cost as much as the tables themselves.
-    std::unique_ptr<double[]> table_;
+    std::size_t stride_ = 1;         ///< doubles a cell: 1 (energy) or 4 (energy and direction)
+    const double* table_ = nullptr;  ///< in the caller's storage
 };
 
 }  // namespace hv
