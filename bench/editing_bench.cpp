@@ -70,6 +70,35 @@ void BM_ConvergeStepWideReach(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvergeStepWideReach)->Arg(200)->Arg(32767)->Unit(benchmark::kMillisecond);
 
+// Samples that converging has piled up: `count` samples on 50 pixels of a 120 x 80 patch, so
+// every pixel holds hundreds and each is within reach of all the others. One early converge pass
+// (reach 55) and one late one (reach 150). Each pile of c samples takes the 2 c (c - 1) random
+// draws of its members' offsets (43 million for 32,767 samples on 50 pixels); they are most of
+// the time.
+Solution Piled(std::size_t count) {
+    RandomGenerator random(11);
+    Solution pixels(50);
+    for (Sample& pixel : pixels) {
+        pixel.x = std::floor(240 + random.Next() * 120.0);
+        pixel.y = std::floor(100 + random.Next() * 80.0);
+    }
+    Solution solution(count);
+    for (Sample& sample : solution) {
+        sample = pixels[static_cast<std::size_t>(random.Next() * 50.0f)];
+    }
+    return solution;
+}
+
+void BM_ConvergeStepPiled(benchmark::State& state) {
+    RunDisperse(state, Piled(static_cast<std::size_t>(state.range(0))),
+                {static_cast<int>(state.range(1)), 10, -10, 1, true});
+}
+BENCHMARK(BM_ConvergeStepPiled)
+    ->Args({2000, 55})
+    ->Args({32767, 55})
+    ->Args({32767, 150})
+    ->Unit(benchmark::kMillisecond);
+
 // The plain double loop the grid reproduces, for comparison.
 void BM_DisperseStepPlainLoop(benchmark::State& state) {
     const Solution solution = Spread(static_cast<std::size_t>(state.range(0)), true);

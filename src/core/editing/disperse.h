@@ -38,7 +38,10 @@ struct DisperseSettings {
 ///
 /// Samples are bucketed in a grid of the radius's neighbourhood, so a step costs about n times
 /// the samples within reach rather than n^2; the sums are added in exactly the order above,
-/// so the result is bit-for-bit that of the plain double loop.
+/// so the result is bit-for-bit that of the plain double loop. The one exception are piles that
+/// converging leaves (thousands of samples on a few pixels): when summing them one by one would
+/// cost millions of pairs, each pile's push is summed once for all its members, which changes
+/// their sums by rounding alone (under 1e-9 pixel); the random draws stay exactly the same.
 ///
 /// `onStep`, when set, sees the solution after every step (the window stores and redraws it).
 /// No solution in: none out, no callback, no random draws.

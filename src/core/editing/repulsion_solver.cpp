@@ -21,6 +21,11 @@ constexpr double kWindowBottom = 899;
 // 2 (kSmallGroup - 1) draws are stored per sample, so the store stays linear in n.
 constexpr std::uint32_t kSmallGroup = 16;
 
+// Piles (pixels holding more than kSmallGroup samples, as converging leaves them) are summed one
+// by one in the plain loop's order while that costs at most this many pairs in all. Beyond it,
+// each pile's push is summed once for all its members (see RepulsionSolver).
+constexpr double kExactPileWork = 1 << 21;
+
 // Longest precomputed table of row half-widths; larger radii compute the rest on the fly.
 constexpr int kHalfWidthTable = 2048;
 
@@ -85,9 +90,17 @@ void RepulsionSolver::Compute(std::span<const Sample> samples,
         halfWidths_[t] =
             static_cast<std::int64_t>(std::floor(std::sqrt(radiusSquared_ - offset * offset)));
     }
+    pileOf_.assign(n, 0);
+    piles_.clear();
     BuildGrid();
-    BuildTermTable(n);
     FindRuns();
+    summedPiles_ = FindPiles();
+    if (summedPiles_) {
+        // The grid now holds the receivers the pushes are scattered onto: the piles are done.
+        BuildGrid();
+        FindRuns();
+    }
+    BuildTermTable(n);
     DrawAndGatherInIndexOrder(random);
     ScatterPushes();
     CollectSums();
@@ -131,6 +144,9 @@ void RepulsionSolver::BuildGrid() {
     outliers_.clear();
     std::size_t members = 0;
     for (std::size_t i = 0; i < n; ++i) {
+        if (pileOf_[i] != 0) {
+            continue;  // summed with its pile
+        }
         const double x = px_[i];
         const double y = py_[i];
         // NaN fails every comparison and lands with the outliers.
@@ -246,6 +262,74 @@ void RepulsionSolver::FindRuns() {
     }
 }
 
+bool RepulsionSolver::FindPiles() {
+    double exactWork = 0;
+    for (std::uint32_t slot = 0; slot < order_.size(); slot = runEnd_[slot]) {
+        const std::uint32_t count = runEnd_[slot] - slot;
+        if (count > kSmallGroup) {
+            Pile pile{slot, count, {}, 0};
+            SumPile(pile);
+            exactWork += static_cast<double>(count) * static_cast<double>(pile.reached);
+            piles_.push_back(pile);
+        }
+    }
+    if (exactWork <= kExactPileWork) {
+        piles_.clear();
+        return false;
+    }
+    for (std::size_t p = 0; p < piles_.size(); ++p) {
+        const Pile& pile = piles_[p];
+        for (std::uint32_t slot = pile.firstSlot; slot < pile.firstSlot + pile.count; ++slot) {
+            pileOf_[order_[slot]] = static_cast<std::uint32_t>(p + 1);
+        }
+    }
+    return true;
+}
+
+void RepulsionSolver::SumPile(Pile& pile) {
+    // Every other pixel within reach pushes all members alike: its push times its count.
+    const double px = sx_[pile.firstSlot];
+    const double py = sy_[pile.firstSlot];
+    const double strength = parameters_.strength;
+    auto add = [&](double qx, double qy, std::uint32_t count) {
+        const double ddx = px - qx;
+        const double ddy = py - qy;
+        const double g = ddx * ddx + ddy * ddy;
+        if (g < radiusSquared_) {
+            const double f = strength / g;
+            pile.push.x += count * (f * ddx);
+            pile.push.y += count * (f * ddy);
+            pile.reached += count;
+        }
+    };
+    ForEachSpan(px, py, minY_, maxY_, [&](std::uint32_t first, std::uint32_t end, int) {
+        // A pixel's samples lie in one bucket, so a span never cuts a run.
+        for (std::uint32_t slot = first; slot < end; slot = runEnd_[slot]) {
+            if (slot != pile.firstSlot) {
+                add(sx_[slot], sy_[slot], runEnd_[slot] - slot);
+            }
+        }
+    });
+    for (std::uint32_t k : outliers_) {
+        add(px_[k], py_[k], 1);
+    }
+    pile.reached += pile.count;  // its own members, each drawing offsets for the others
+}
+
+void RepulsionSolver::DrawPileOffsets(std::uint32_t j, RandomGenerator& random) {
+    // An offset 2u - 0.5 is (m - 2^22) 2^-23 with m = 2^24 u a whole number below 2^24, so the
+    // offsets of a sample sum exactly in whole numbers, in any order.
+    const Pile& pile = piles_[pileOf_[j] - 1];
+    std::int64_t sumX = 0;
+    std::int64_t sumY = 0;
+    for (std::uint32_t other = 1; other < pile.count; ++other) {
+        sumX += static_cast<std::int64_t>(random.Next() * 16777216.0f) - (1 << 22);
+        sumY += static_cast<std::int64_t>(random.Next() * 16777216.0f) - (1 << 22);
+    }
+    dx_[j] = pile.push.x + static_cast<double>(sumX) * 0x1p-23;
+    dy_[j] = pile.push.y + static_cast<double>(sumY) * 0x1p-23;
+}
+
 std::int64_t RepulsionSolver::HalfWidth(std::int64_t rowOffset) const {
     if (rowOffset < static_cast<std::int64_t>(halfWidths_.size())) {
         return halfWidths_[static_cast<std::size_t>(rowOffset)];
@@ -306,6 +390,10 @@ void RepulsionSolver::DrawAndGatherInIndexOrder(RandomGenerator& random) {
             continue;
         }
         const auto sample = static_cast<std::uint32_t>(j);
+        if (pileOf_[j] != 0) {
+            DrawPileOffsets(sample, random);
+            continue;
+        }
         if (!inGrid_[j]) {
             GatherOneByOne(sample, indices_, random);
             continue;

@@ -30,6 +30,14 @@ struct RepulsionParameters {
 /// added at the source's turn; members of large groups, and samples far outside the image (only
 /// damaged input puts them there), are summed one by one in the plain loop's order instead.
 ///
+/// Piles, the large groups that converging leaves (thousands of samples on a few pixels), would
+/// make that quadratic. When summing them one by one would take more than about two million
+/// pairs, each pile is summed once instead: every other pixel within reach adds its push times
+/// its sample count, and each member adds its own random offsets, drawn in the plain loop's
+/// order (so the generator ends where the plain loop leaves it). Only the order of the additions
+/// differs, so a pile member's sum differs from the plain loop's by rounding alone (well below
+/// 1e-9 pixel for any solution the program holds); every other sample's stays bit-for-bit.
+///
 /// Keeps its scratch space between calls; not for use from two threads at once.
 class RepulsionSolver {
   public:
@@ -41,6 +49,9 @@ class RepulsionSolver {
     std::span<const double> Dx() const { return dx_; }
     std::span<const double> Dy() const { return dy_; }
 
+    /// Whether the last Compute summed piles as a whole (see above).
+    bool SummedPiles() const { return summedPiles_; }
+
   private:
     // A push or a sum of pushes; x and y side by side, so one packed add serves both.
     struct Push {
@@ -48,7 +59,18 @@ class RepulsionSolver {
         double y = 0.0;
     };
 
+    // A pixel holding more than kSmallGroup samples, found in the sorted order of the full grid.
+    struct Pile {
+        std::uint32_t firstSlot = 0;
+        std::uint32_t count = 0;
+        Push push;                  // the sum of the pushes of every other sample within reach
+        std::uint64_t reached = 0;  // the samples within reach, its own members included
+    };
+
     bool Moves(std::size_t index) const;
+    bool FindPiles();
+    void SumPile(Pile& pile);
+    void DrawPileOffsets(std::uint32_t j, RandomGenerator& random);
     void BuildTermTable(std::size_t sampleCount);
     void BuildGrid();
     void FindRuns();
@@ -96,6 +118,10 @@ class RepulsionSolver {
     std::vector<std::uint32_t> neighbours_;  // samples within reach of listedRun_, rising
     std::uint32_t listedRun_ = 0;
     bool hasList_ = false;
+
+    std::vector<std::uint32_t> pileOf_;  // per sample: 1 + its pile's index, 0 for none
+    std::vector<Pile> piles_;
+    bool summedPiles_ = false;
 };
 
 }  // namespace hv::internal
