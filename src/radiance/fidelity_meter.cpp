@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "radiance/map_geometry.h"
 
@@ -189,8 +190,12 @@ std::vector<Direction> FibonacciNormals(int count) {
 }
 
 MapResponse ComputeMapResponse(const RadianceMap& map, int normalCount) {
+    return ComputeMapResponse(map, FibonacciNormals(normalCount));
+}
+
+MapResponse ComputeMapResponse(const RadianceMap& map, std::vector<Direction> normals) {
     MapResponse response;
-    response.normals = FibonacciNormals(normalCount);
+    response.normals = std::move(normals);
     response.diffuse.assign(response.normals.size(), 0.0);
     response.glossy.assign(response.normals.size(), 0.0);
     if (map.Empty())

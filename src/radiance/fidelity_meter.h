@@ -36,6 +36,9 @@ struct MapResponse {
 /// 4,000 normals. An empty map gives zero responses.
 MapResponse ComputeMapResponse(const RadianceMap& map, int normalCount = kDefaultMeterNormals);
 
+/// The same for any set of unit normals (the sphere preview's, say).
+MapResponse ComputeMapResponse(const RadianceMap& map, std::vector<Direction> normals);
+
 /// One light as the meter sees it: a unit direction and its luminance energy.
 struct MeterLight {
     Direction direction;

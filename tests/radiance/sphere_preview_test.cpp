@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "radiance/fidelity_meter.h"
+#include "radiance/sphere_preview.h"
+#include "test_maps.h"
+
+namespace hv {
+namespace {
+
+/// A dim sky with one bright lamp, small enough to preview quickly.
+RadianceMap LampSky() {
+    RadianceMap map = test::UniformMap(120, 60, 0.2f);
+    map.Set(50, 20, {4000.0f, 3000.0f, 2000.0f});
+    return map;
+}
+
+double LightsIrradiance(const std::vector<MeterLight>& lights, const Direction& n, int power) {
+    double sum = 0.0;
+    for (const MeterLight& light : lights) {
+        const double c = test::Dot(n, light.direction);
+        if (c > (power == 1 ? 0.0 : 0.5))
+            sum += light.energy * std::pow(c, power);
+    }
+    return sum;
+}
+
+class SpherePreviewTest : public ::testing::Test {
+  protected:
+    RadianceMap map_ = LampSky();
+    SpherePreview preview_{map_, 32};
+    std::vector<MeterLight> lights_ = {{test::PixelCentreDirection(120, 50, 20), 3.0},
+                                       {{0.0, 0.6, 0.8}, 1.5},
+                                       {{1.0, 0.0, 0.0}, 0.7}};
+};
+
+TEST_F(SpherePreviewTest, ASpherePixelFacingNShowsTheMetersResponse) {
+    const SpherePreview::LightResponse lights = preview_.LightsResponse(lights_);
+    int checked = 0;
+    for (const auto& [x, y] : {std::pair{16, 16}, std::pair{3, 16}, std::pair{16, 2},
+                               std::pair{25, 9}, std::pair{10, 27}}) {
+        ASSERT_TRUE(preview_.OnSphere(x, y)) << x << ", " << y;
+        const Direction n = preview_.Normal(x, y);
+        const Direction r = preview_.Mirror(x, y);
+        const MapResponse matte = ComputeMapResponse(map_, std::vector<Direction>{n});
+        const MapResponse glossy = ComputeMapResponse(map_, std::vector<Direction>{r});
+        EXPECT_NEAR(preview_.MatteMap(x, y), matte.diffuse[0], 1e-9 * matte.diffuse[0]);
+        EXPECT_NEAR(preview_.GlossyMap(x, y), glossy.glossy[0], 1e-9 * glossy.glossy[0] + 1e-12);
+        const double e = LightsIrradiance(lights_, n, 1);
+        const double g = LightsIrradiance(lights_, r, 32);
+        EXPECT_NEAR(preview_.At(lights.matte, x, y), e, 1e-5 * e + 1e-6);
+        EXPECT_NEAR(preview_.At(lights.glossy, x, y), g, 1e-5 * g + 1e-6);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 5);
+    // The sphere is seen from +X: its centre faces the camera, its top the zenith.
+    EXPECT_NEAR(preview_.Normal(16, 16).x, 1.0, 0.01);
+    EXPECT_GT(preview_.Normal(16, 0).z, 0.9);
+    EXPECT_GT(preview_.Normal(31, 16).y, 0.9);
+    EXPECT_FALSE(preview_.OnSphere(0, 0));
+}
+
+TEST_F(SpherePreviewTest, ManyLightsAddUpAsFewDo) {
+    // Enough lights that the work is shared between threads.
+    std::vector<MeterLight> many;
+    for (int i = 0; i < 300; ++i) {
+        const double a = i * 2.399963;  // the golden angle
+        const double z = 1.0 - (2.0 * i + 1.0) / 300.0;
+        const double r = std::sqrt(1.0 - z * z);
+        many.push_back({{r * std::cos(a), r * std::sin(a), z}, 0.01 * (i % 7 + 1)});
+    }
+    const SpherePreview::LightResponse response = preview_.LightsResponse(many);
+    for (const auto& [x, y] : {std::pair{16, 16}, std::pair{4, 20}, std::pair{28, 12}}) {
+        const double e = LightsIrradiance(many, preview_.Normal(x, y), 1);
+        const double g = LightsIrradiance(many, preview_.Mirror(x, y), 32);
+        EXPECT_NEAR(preview_.At(response.matte, x, y), e, 1e-5 * e);
+        EXPECT_NEAR(preview_.At(response.glossy, x, y), g, 1e-5 * g + 1e-6);
+    }
+}
+
+TEST_F(SpherePreviewTest, PictureShowsNoDifferenceWhereTheLightsMatchTheMap) {
+    // A single light that is exactly the map: the lamp alone on a black sky.
+    RadianceMap lamp(120, 60);
+    lamp.Set(50, 20, {4000.0f, 3000.0f, 2000.0f});
+    const double energy =
+        Luminance(LinearRgb{4000.0f, 3000.0f, 2000.0f}) * lamp.PixelSolidAngle(20);
+    const SpherePreview preview(lamp, 32);
+    const std::vector<MeterLight> exact = {{test::PixelCentreDirection(120, 50, 20), energy}};
+    const PreviewPicture picture = preview.Render(exact);
+    ASSERT_EQ(picture.width, 4 * 32 + 5 * 8);
+    ASSERT_EQ(picture.height, 2 * 32 + 3 * 8);
+    // The matte difference disc starts half a panel in, on the second row: all white.
+    const int left = 8 + (32 + 8) / 2;
+    const int top = 2 * 8 + 32;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            if (!preview.OnSphere(x, y))
+                continue;
+            const std::size_t i =
+                (static_cast<std::size_t>(top + y) * picture.width + left + x) * 4;
+            EXPECT_GE(picture.rgba[i + 1], 250) << x << ", " << y;
+            EXPECT_GE(picture.rgba[i + 2], 250) << x << ", " << y;
+        }
+
+    // Twice the light shows red wherever the lamp reaches.
+    const std::vector<MeterLight> twice = {{exact[0].direction, 2.0 * energy}};
+    const PreviewPicture red = preview.Render(twice);
+    int reddish = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(top + y) * red.width + left + x) * 4;
+            if (preview.OnSphere(x, y) && red.rgba[i] == 255 && red.rgba[i + 2] < 128)
+                ++reddish;
+        }
+    EXPECT_GT(reddish, 100);
+}
+
+}  // namespace
+}  // namespace hv
