@@ -10,8 +10,8 @@
 namespace hv {
 namespace {
 
-/// The glossy lobe leaves out directions with n.w at or below this, on both sides of the
-/// meter: there the lobe is at most 2^-32 of its peak, far below what the figures resolve.
+/// The map's side of the glossy lobe leaves out directions with n.w at or below this: there the
+/// lobe is at most 2^-32 of its peak, far below what the figures resolve.
 constexpr double kGlossyCutoff = 0.5;
 
 double GlossyLobe(double cosine) {
@@ -283,7 +283,6 @@ FidelityFigures MeasureFidelity(const MapResponse& map, std::span<const MeterLig
     }
     std::vector<float> diffuseSum(normalCount, 0.0f);
     std::vector<float> glossySum(normalCount, 0.0f);
-    const auto cutoff = static_cast<float>(kGlossyCutoff);
     Direction mean;
     double lightEnergy = 0.0;
     for (const MeterLight& light : lights) {
@@ -299,14 +298,17 @@ FidelityFigures MeasureFidelity(const MapResponse& map, std::span<const MeterLig
         float* glossy = glossySum.data();
         for (std::size_t k = 0; k < normalCount; ++k) {
             const float c = nx[k] * dx + ny[k] * dy + nz[k] * dz;
-            const float lit = std::max(c, 0.0f);
+            // Arithmetic instead of branches, so the loop vectorises: (c + |c|) / 2 is exactly
+            // max(c, 0). The lobe is not cut off at n.w = 1/2 as on the map's side: what that
+            // leaves out is below 2^-32 of a light's energy, under the floats' own rounding.
+            const float lit = 0.5f * (c + std::fabs(c));
             float t = lit * lit;
             t *= t;
             t *= t;
             t *= t;
             t *= t;
             diffuse[k] += energy * lit;
-            glossy[k] += c > cutoff ? energy * t : 0.0f;
+            glossy[k] += energy * t;
         }
     }
     const std::vector<double> diffuse(diffuseSum.begin(), diffuseSum.end());

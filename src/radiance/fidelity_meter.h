@@ -22,7 +22,8 @@ std::vector<Direction> FibonacciNormals(int count);
 
 /// The map's side of the meter, computed once per map (and normal count): for every normal n the
 /// luminance irradiance E(n) = sum L max(0, n.w) dw over the map's pixels (at their centres),
-/// the glossy response G(n) = sum L max(0, n.w)^32 dw, and the map's mean light direction
+/// the glossy response G(n) = sum L max(0, n.w)^32 dw (over n.w > 1/2, which leaves out less
+/// than 2^-32 of the map's energy), and the map's mean light direction
 /// sum L w dw. L is the Rec. 709 luminance of the radiance.
 struct MapResponse {
     std::vector<Direction> normals;
