@@ -10,6 +10,7 @@
 #include "base/prompter.h"
 #include "display/render_primitives.h"
 #include "window/analysis/analysis_window_pictures.h"
+#include "window/analysis/fidelity_panel.h"
 #include "window/main/main_window.h"
 #include "window/widgets/picture_box.h"
 #include "window/widgets/sunken_frame.h"
@@ -205,6 +206,8 @@ void ShowAnalysisWindow(MainWindow& window) {
     }
     auto* analysis = new AnalysisWindow(window);
     analysis->Open();
+    // The radiance road's figures stand under it, in a window of their own.
+    ShowFidelityPanel(window, *analysis);
 }
 
 }  // namespace hv

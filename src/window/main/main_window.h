@@ -21,6 +21,7 @@
 #include "window/info/about_window.h"
 #include "window/main/main_menus.h"
 #include "window/main/manual.h"
+#include "window/main/radiance_commands.h"
 #include "window/main/status_line.h"
 #include "window/toolbars/toolbar_buttons.h"
 #include "window/widgets/window_geometry.h"
@@ -123,6 +124,13 @@ class MainWindow : public QMainWindow {
     RandomGenerator& Random() { return random_; }
     Prompter& UserPrompter() { return prompter_; }
     const ProgramFolder& Folder() const { return folder_; }
+    /// The radiance road's settings and its last energy-balanced sampling.
+    RadianceCommandState& RadianceState() { return radiance_; }
+    const RadianceCommandState& RadianceState() const { return radiance_; }
+    /// The radiance settings file beside the settings file.
+    std::filesystem::path RadianceSettingsFile() const;
+    /// Writes the radiance settings file; a failure is told to the user.
+    void SaveRadianceState();
 
     // --- services for the commands -----------------------------------------------------------
 
@@ -225,6 +233,14 @@ class MainWindow : public QMainWindow {
     void ChangeLocks(int mode);
     void CmdDeleteUnlocked();
     void CmdAnalyzeSolution();
+    // The radiance road (main_window_radiance_commands.cpp).
+    void AddRadianceCommands();
+    void CmdMedianCut();
+    void CmdVarianceMinimisation();
+    void RunEnergySampler(EnergySampler sampler);
+    /// The wrapper image's radiance, set from its pixels first if it has none of its size.
+    const RadianceMap& CommandRadiance();
+    void LoadRadianceState();
     void CmdSolutionInfo();
     void CmdPreferences();
     /// Display toggle 2 on and 3 off, without a redraw.
@@ -305,6 +321,7 @@ class MainWindow : public QMainWindow {
     ViewportRenderer renderer_;
     MainWindowGeometry geometry_;
     std::unique_ptr<MainMenus> menus_;
+    RadianceCommandState radiance_;
     ToolbarWidget* toolbarFileDisplay_ = nullptr;
     ToolbarWidget* toolbarFiltersEffects_ = nullptr;
     ViewportWidget* viewport_ = nullptr;

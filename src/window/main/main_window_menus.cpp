@@ -48,6 +48,7 @@ void MainWindow::ConnectMenuCommands() {
     wire("mnuDeleteSelection", &MainWindow::CmdDeleteUnlocked);
     wire("mnuanalyzeSolution", &MainWindow::CmdAnalyzeSolution);
     wire("mnuSolutionInfo", &MainWindow::CmdSolutionInfo);
+    AddRadianceCommands();
     // Help
     wire("mnuContextHelp", &MainWindow::CmdContextHelp);
     wire("mnuInfo", &MainWindow::CmdAbout);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "files/image_files.h"
-#include "files/startup_settings.h"
 #include "settings/settings_file.h"
 #include "window/main/main_window.h"
 #include "window/main/viewport_widget.h"
@@ -43,9 +42,8 @@ void MainWindow::Startup() {
 
     const std::filesystem::path programFolder = folder_.DataFolder();
     SetProgramInfo(settings_, programFolder);
-    // From the program folder's file when the per-user folder holds none yet (read-only
-    // program folder); said once.
-    LoadStartupSettings(settings_, folder_, prompter_);
+    LoadSettings(settings_, folder_.SettingsFile(), prompter_);
+    LoadRadianceState();
     // Whatever the file held, version and folder are the running program's.
     SetProgramInfo(settings_, programFolder);
 
@@ -103,6 +101,7 @@ void MainWindow::Shutdown() {
         prompter_.Tell("The settings could not be saved.\r\n" + saved.message(), "Halvane",
                        PromptIcon::Warning);
     }
+    SaveRadianceState();
     undoStore_.ClearUndoStore();
     // An empty buffer writes nothing; the backup of the last run then stays as it was.
     (void)BackupImage(buffer_, folder_);

@@ -1,0 +1,105 @@
+// The radiance road's commands of the main window: the energy-balanced samplers of the Solution
+// menu (median cut, variance minimisation) and the radiance settings file. The items are added
+// after the menu's own, so the menu table and the toolbars keep their layout.
+
+#include <QMenu>
+
+#include "base/rounding.h"
+#include "window/main/main_menus.h"
+#include "window/main/main_window.h"
+
+namespace hv {
+
+void MainWindow::AddRadianceCommands() {
+    QMenu* menu = menus_->Menu("mnuSolution");
+    if (menu == nullptr) {
+        return;
+    }
+    menu->addSeparator();
+    const auto add = [this, menu](const char* name, const char* caption,
+                                  void (MainWindow::*handler)()) {
+        auto* action = new QAction(QString::fromUtf8(caption), this);
+        action->setObjectName(QString::fromUtf8(name));
+        menu->addAction(action);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    add("mnuMedianCut", "Median cut sampling...", &MainWindow::CmdMedianCut);
+    add("mnuVarianceMinimisation", "Variance minimisation sampling...",
+        &MainWindow::CmdVarianceMinimisation);
+}
+
+void MainWindow::CmdMedianCut() {
+    RunEnergySampler(EnergySampler::MedianCut);
+}
+
+void MainWindow::CmdVarianceMinimisation() {
+    RunEnergySampler(EnergySampler::VarianceMinimisation);
+}
+
+const RadianceMap& MainWindow::CommandRadiance() {
+    // Every way in sets the radiance; a picture that somehow came without one is taken as it
+    // shows, decoded from sRGB.
+    if (buffer_.Radiance().Empty() || buffer_.Radiance().Width() != buffer_.Width() ||
+        buffer_.Radiance().Height() != buffer_.Height()) {
+        buffer_.SetRadianceFromPixels();
+    }
+    return buffer_.Radiance();
+}
+
+void MainWindow::RunEnergySampler(EnergySampler sampler) {
+    SolutionViewOn();
+    EnableForm({}, false);
+    NumberDialogRequest request;
+    request.title = sampler == EnergySampler::MedianCut ? "Median cut sampling variables"
+                                                        : "Variance minimisation variables";
+    request.captions = {"Number of lights...", "", "", ""};
+    request.value1 = {double(radiance_.settings.lightCount), double(kMinLightCount),
+                      double(kMaxLightCount)};
+    const std::optional<NumberDialogAnswer> answer = prompter_.AskNumbers(request);
+    if (!answer) {
+        EnableForm({}, true);
+        return;
+    }
+    radiance_.settings.lightCount = RoundToInt(
+        std::clamp<double>(answer->value1, double(kMinLightCount), double(kMaxLightCount)));
+    (void)SaveRadianceSettings(radiance_.settings, RadianceSettingsFile());
+
+    const RadianceMap& map = CommandRadiance();
+    EnergySampling sampling = SampleByEnergy(map, sampler, radiance_.settings.lightCount);
+    const bool done = !sampling.samples.empty() && SetSolution(sampling.samples);
+    if (done) {
+        ShowStatus(QString::fromUtf8(SamplerCompletedNotice(sampler).data(),
+                                     qsizetype(SamplerCompletedNotice(sampler).size())),
+                   QString(), 1);
+        RedrawViewport(RedrawMode::Full());
+    } else {
+        ShowStatus(QString::fromUtf8(SamplerFailedNotice(sampler).data(),
+                                     qsizetype(SamplerFailedNotice(sampler).size())),
+                   QString(), 1);
+    }
+    StoreSolutionUndoLevel();
+    EnableForm({}, true);
+    ClampHeldSolution();
+    if (done) {
+        radiance_.lastSampling = RadianceCommandState::Sampling{
+            solution_.GetSolution(), std::move(sampling.regions), map.Width(), map.Height()};
+    }
+}
+
+std::filesystem::path MainWindow::RadianceSettingsFile() const {
+    return folder_.DataFolder() / std::string(kRadianceSettingsFileName);
+}
+
+void MainWindow::LoadRadianceState() {
+    LoadRadianceSettings(radiance_.settings, RadianceSettingsFile(), prompter_);
+}
+
+void MainWindow::SaveRadianceState() {
+    if (const Status saved = SaveRadianceSettings(radiance_.settings, RadianceSettingsFile());
+        !saved) {
+        prompter_.Tell("The radiance settings could not be saved.\r\n" + saved.message(), "Halvane",
+                       PromptIcon::Warning);
+    }
+}
+
+}  // namespace hv
