@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/image_files.h"
+#include "files/startup_settings.h"
 #include "settings/settings_file.h"
 #include "window/main/main_window.h"
 #include "window/main/viewport_widget.h"
@@ -42,7 +43,9 @@ void MainWindow::Startup() {
 
     const std::filesystem::path programFolder = folder_.DataFolder();
     SetProgramInfo(settings_, programFolder);
-    LoadSettings(settings_, folder_.SettingsFile(), prompter_);
+    // From the program folder's file when the per-user folder holds none yet (read-only
+    // program folder); said once.
+    LoadStartupSettings(settings_, folder_, prompter_);
     LoadRadianceState();
     // Whatever the file held, version and folder are the running program's.
     SetProgramInfo(settings_, programFolder);
