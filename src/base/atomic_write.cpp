@@ -183,6 +183,26 @@ void SetAtomicWriteHookForTests(Hook hook) {
     TheHook() = std::move(hook);
 }
 
+std::string WriteRefusal(const fs::path& path) {
+    std::string error;
+    const fs::path target = FinalTarget(path, error);
+    if (!error.empty()) {
+        return error;
+    }
+    struct stat old {};
+    if (::stat(target.c_str(), &old) != 0) {
+        return {};
+    }
+    if (!S_ISREG(old.st_mode)) {
+        return Quoted(path) + " is " + FileKindName(old.st_mode) +
+               ", not a file; nothing was written.";
+    }
+    if (IsReadOnly(target, old)) {
+        return Quoted(path) + " is read-only.";
+    }
+    return {};
+}
+
 std::string WriteFileAtomically(const fs::path& path, std::string_view content) {
     std::string error;
     const fs::path target = FinalTarget(path, error);

@@ -27,6 +27,11 @@ namespace hv {
 /// Returns an empty string on success, otherwise a message that names the file and the reason.
 std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view content);
 
+/// Why WriteFileAtomically(path, ...) would refuse to write `path` without trying (a link loop,
+/// a target that is no regular file, a read-only target), in its words; empty when it would try.
+/// Lets a caller refuse before long work whose result could not be saved.
+std::string WriteRefusal(const std::filesystem::path& path);
+
 /// The file WriteFileAtomically(path, ...) would write: the end of the chain of symbolic links
 /// that starts at `path` (also when that end does not exist yet), or `path` itself. A chain that
 /// cannot be followed (a loop) gives `path`.

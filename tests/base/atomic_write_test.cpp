@@ -130,7 +130,9 @@ TEST(AtomicWriteTest, WhatIsNotAPlainFileIsFollowedOrRefused) {
         for (const std::string& name : Entries(folder.path())) {
             before.emplace_back(name, ModeOf(folder / name));
         }
+        const std::string refusal = WriteRefusal(folder / "out");
         const std::string message = WriteFileAtomically(folder / "out", "new");
+        EXPECT_EQ(refusal, *c.error == '\0' ? "" : message) << "told beforehand as when writing";
         if (*c.error == '\0') {
             EXPECT_EQ(message, "");
             EXPECT_EQ(ReadWholeFile(written), "new");

@@ -1,6 +1,7 @@
 // What the batch command does with the files around it: outputs that name one file twice, a
 // settings file that is damaged or no file, and a run killed in the middle of a save.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -100,6 +101,34 @@ TEST(BatchFilesTest, TwoOutputsIntoOneFileAreRefusedAlsoBeforeTheFileExists) {
         EXPECT_EQ(Entries(folder.path()), (std::vector<std::string>{"link.5am", "linked", "sub"}))
             << "nothing was written";
         EXPECT_TRUE(fs::is_empty(folder / "sub"));
+    }
+}
+
+TEST(BatchFilesTest, OutputsThatCannotBeReplacedAreRefusedBeforeTheRun) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "pipe.5am").c_str(), 0644), 0);
+    WriteWholeFile(folder / "locked.2pm", "kept");
+    fs::permissions(folder / "locked.2pm", fs::perms::owner_read);
+    fs::create_symlink("pipe.5am", folder / "link.png");
+    const struct {
+        std::vector<std::string> output;
+        const char* said;
+    } cases[] = {
+        {{"-o", "pipe.5am"}, "is a FIFO (named pipe), not a file"},
+        {{"--export-image", "link.png"}, "is a FIFO (named pipe), not a file"},
+        {{"--write-settings", "locked.2pm"}, "is read-only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output.back());
+        std::vector<std::string> arguments = {Env("studio.jpg"), "grid"};
+        arguments.insert(arguments.end(), c.output.begin(), c.output.end());
+        const ProcessResult result = RunBatchProcess(arguments, folder.path());
+        EXPECT_EQ(result.exitCode, 2) << result.err;
+        EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "") << "refused before anything ran";
+        EXPECT_TRUE(fs::is_fifo(folder / "pipe.5am"));
+        EXPECT_EQ(ReadWholeFile(folder / "locked.2pm"), "kept");
+        EXPECT_EQ(fs::status(folder / "locked.2pm").permissions(), fs::perms::owner_read);
     }
 }
 
