@@ -27,6 +27,9 @@ int RunBatchCommand(std::span<const std::string> arguments, BatchEnvironment env
             break;
     }
     const BatchOptions& options = commandLine.options;
+    if (options.quiet) {
+        environment.progress = nullptr;
+    }
     if (options.quiet || options.json) {
         environment.say = {};
     } else {

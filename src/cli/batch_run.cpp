@@ -6,7 +6,6 @@
 #include <system_error>
 #include <utility>
 
-#include "base/atomic_write.h"
 #include "base/path_kind.h"
 #include "base/random.h"
 #include "cli/batch_prompter.h"
@@ -15,6 +14,7 @@
 #include "cli/radiance_steps.h"
 #include "cli/output_targets.h"
 #include "cli/solution_steps.h"
+#include "cli/step_progress.h"
 #include "core/solution_holder.h"
 #include "files/image_files.h"
 #include "files/lighting_file_reader.h"
@@ -115,10 +115,6 @@ class Run {
             }
             if (std::string problem = OutputProblem(**file, option); !problem.empty()) {
                 return Fail(kExitUsage, std::move(problem));
-            }
-            // A device, a FIFO or a read-only file is not replaced; said before the run.
-            if (const std::string refusal = WriteRefusal(**file); !refusal.empty()) {
-                return Fail(kExitUsage, std::string(option) + ": " + refusal);
             }
             // Two outputs into one file would leave only the last one. Compared as the files
             // they name, also when they do not exist yet ("s7.out" and "./s7.out"), and as the
@@ -241,7 +237,16 @@ class Run {
                 stepReport.outcome = RunFilterStep(step, settings_, image_, random_);
             } else {
                 SolutionStepContext context{settings_, image_, solution_, random_};
+                if (StepProgress* progress = environment_.progress) {
+                    progress->Begin(step.text);
+                    context.progress = [progress](int done, int total, std::string_view unit) {
+                        progress->Advance(done, total, unit);
+                    };
+                }
                 stepReport.outcome = RunSolutionStep(step, context);
+                if (environment_.progress != nullptr) {
+                    environment_.progress->End();
+                }
             }
             // No operation of a step asks anything; if one does, its question went unanswered.
             if (const std::vector<std::string> problems = prompter_.TakeErrors();

@@ -53,6 +53,8 @@ struct BatchReport {
     std::optional<MeterReport> meter;
 };
 
+class StepProgress;
+
 /// What a run takes from its surroundings; tests replace all of it.
 struct BatchEnvironment {
     /// The program's folder, kept in the settings' baseFolder.
@@ -66,6 +68,8 @@ struct BatchEnvironment {
     /// Where the scratch folder for the image loader's backup copy is made; empty: the
     /// system's temporary folder. The scratch folder is removed at the end of the run.
     std::filesystem::path scratchParent;
+    /// Hears each sampler, reduction and simulation step start, advance and end; null: none.
+    StepProgress* progress = nullptr;
 };
 
 /// Runs the batch: the settings (built-in defaults, --settings, the --set overrides in order,

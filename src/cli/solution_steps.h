@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "cli/step_outcome.h"
@@ -24,6 +25,9 @@ struct SolutionStepContext {
     const ImageBuffer& image;
     SolutionHolder& solution;
     RandomGenerator& random;
+    /// Hears how far a long step has come (passes of a simulation, the percentage of a
+    /// sampler); may be empty.
+    std::function<void(int done, int total, std::string_view unit)> progress = {};
 };
 
 /// Runs a step of the Sampler, Reduction or Simulation family as the Solution toolbar runs the
