@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "base/atomic_write.h"
 #include "base/path_kind.h"
 #include "base/random.h"
 #include "cli/batch_prompter.h"
@@ -115,6 +116,10 @@ class Run {
             }
             if (std::string problem = OutputProblem(**file, option); !problem.empty()) {
                 return Fail(kExitUsage, std::move(problem));
+            }
+            // A device, a FIFO or a read-only file is not replaced; said before the run.
+            if (const std::string refusal = WriteRefusal(**file); !refusal.empty()) {
+                return Fail(kExitUsage, std::string(option) + ": " + refusal);
             }
             // Two outputs into one file would leave only the last one. Compared as the files
             // they name, also when they do not exist yet ("s7.out" and "./s7.out"), and as the
