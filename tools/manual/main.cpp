@@ -1,10 +1,11 @@
 // Typesets the user manual "HVHelp.pdf" from its Markdown chapters. Run by the build:
 //
-//     hv-make-manual --version VERSION OUTPUT.pdf CHAPTER.md...
+//     hv-make-manual --version VERSION [--images FOLDER] OUTPUT.pdf CHAPTER.md...
 //
 // The chapters are read as UTF-8 and joined in the order given; every level-1 heading starts a
-// chapter on a new page. The PDF gets a title page, a table of contents with page numbers, a
-// running head and numbered page feet.
+// chapter on a new page. Pictures (`![caption](name.png)`) are read from FOLDER, where the build
+// puts the screenshots of the real windows; a picture that cannot be read fails the run. The PDF
+// gets a title page, a table of contents with page numbers, a running head and numbered page feet.
 
 #include <QFile>
 #include <QGuiApplication>
@@ -29,7 +30,9 @@ bool ReadChapter(const QString& path, QString& text) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: hv-make-manual --version VERSION OUTPUT.pdf CHAPTER.md...\n");
+    std::fprintf(stderr,
+                 "usage: hv-make-manual --version VERSION [--images FOLDER] OUTPUT.pdf "
+                 "CHAPTER.md...\n");
     return 2;
 }
 
@@ -43,8 +46,17 @@ int main(int argc, char** argv) {
         return Usage();
     }
     const QString version = arguments[1];
-    const QString output = arguments[2];
-    const QStringList chapters = arguments.mid(3);
+    arguments = arguments.mid(2);
+    QString imageFolder;
+    if (arguments.size() >= 2 && arguments[0] == QStringLiteral("--images")) {
+        imageFolder = arguments[1];
+        arguments = arguments.mid(2);
+    }
+    if (arguments.size() < 2) {
+        return Usage();
+    }
+    const QString output = arguments[0];
+    const QStringList chapters = arguments.mid(1);
 
     QString markdown;
     for (const QString& chapter : chapters) {
@@ -68,7 +80,15 @@ int main(int argc, char** argv) {
         hv::manual::ManualPages pages;
         pages.version = version;
         pages.geometry = geometry;
-        pages.headings = hv::manual::TypesetManual(manual, markdown, geometry, &writer);
+        QStringList missingImages;
+        pages.headings = hv::manual::TypesetManual(manual, markdown, geometry, &writer, imageFolder,
+                                                   missingImages);
+        if (!missingImages.isEmpty()) {
+            std::fprintf(stderr, "hv-make-manual: cannot read the pictures %s in \"%s\"\n",
+                         qPrintable(missingImages.join(QStringLiteral(", "))),
+                         qPrintable(imageFolder));
+            return 1;
+        }
         for (const hv::manual::Heading& heading : pages.headings) {
             pages.headingPages.append(hv::manual::PageOfBlock(manual, heading.blockNumber));
         }

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <vector>
 
+#include "manual_images.h"
+
 namespace hv::manual {
 namespace {
 
@@ -543,7 +545,8 @@ void SetDocumentFonts(QTextDocument& document) {
 }
 
 QList<Heading> TypesetManual(QTextDocument& document, const QString& markdown,
-                             const PageGeometry& geometry, QPaintDevice* device) {
+                             const PageGeometry& geometry, QPaintDevice* device,
+                             const QString& imageFolder, QStringList& missingImages) {
     SetDocumentFonts(document);
     document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
     document.documentLayout()->setPaintDevice(device);
@@ -551,6 +554,7 @@ QList<Heading> TypesetManual(QTextDocument& document, const QString& markdown,
     HangListMarkers(document, TabPositionFactor(device));
     StyleBlocks(document);
     StyleInlineCode(document);
+    missingImages += EmbedImages(document, imageFolder, geometry.Body().width());
     const QList<Heading> headings = StyleHeadings(document);
     document.setPageSize(geometry.Body());
     KeepHeadingsWithText(document);

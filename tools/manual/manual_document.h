@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QTextDocument>
 
 namespace hv::manual {
@@ -30,10 +31,13 @@ struct PageGeometry {
 
 /// The manual's text in the house style: reads `markdown`, numbers the chapters (level 1) and
 /// sections (level 2), starts every chapter on a new page, sets the fonts, tables and code blocks,
-/// and paginates the document to the body size of `geometry`. Returns the numbered headings.
-/// `device` is the paint device the pages go to; its resolution sets the layout's units.
+/// puts in the pictures from `imageFolder` (see EmbedImages; the names of pictures that cannot be
+/// read are added to `missingImages`) and paginates the document to the body size of `geometry`.
+/// Returns the numbered headings. `device` is the paint device the pages go to; its resolution
+/// sets the layout's units.
 QList<Heading> TypesetManual(QTextDocument& document, const QString& markdown,
-                             const PageGeometry& geometry, QPaintDevice* device);
+                             const PageGeometry& geometry, QPaintDevice* device,
+                             const QString& imageFolder, QStringList& missingImages);
 
 /// The page (0 = the first page of `document`) on which the first line of block `blockNumber`
 /// stands.

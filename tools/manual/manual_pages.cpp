@@ -165,7 +165,9 @@ void DrawDocumentPage(QPainter& painter, const ManualPages& pages, const QTextDo
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = QRectF(0.0, page * body.height(), body.width(), body.height());
     context.palette.setColor(QPalette::Text, Qt::black);
-    painter.setClipRect(context.clip);
+    // A hair inside the page's share, so that a picture starting on the next page leaves no
+    // hairline at the foot of this one.
+    painter.setClipRect(context.clip.adjusted(0.0, 0.0, 0.0, -0.5));
     document.documentLayout()->draw(&painter, context);
     painter.restore();
 }
@@ -200,6 +202,8 @@ bool WriteManualPdf(QPdfWriter& writer, const ManualPages& pages) {
         return false;
     }
     painter.setRenderHint(QPainter::TextAntialiasing);
+    // Screenshots are kept as they are: JPEG would smear the windows' text and lines.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     DrawTitlePage(painter, pages);
 
     int printed = 1;
