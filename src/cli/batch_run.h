@@ -65,8 +65,8 @@ struct BatchEnvironment {
     TimestampSource clock;
     /// Receives the report line by line as the run goes; empty: silent.
     std::function<void(std::string_view line)> say;
-    /// Where the scratch folder for the image loader's backup copy is made; empty: the
-    /// system's temporary folder. The scratch folder is removed at the end of the run.
+    /// Not used any more: a run makes no scratch folder (the loaded image gets no backup copy,
+    /// so a killed run leaves nothing in the temporary folder). Kept for callers that set it.
     std::filesystem::path scratchParent;
     /// Hears each sampler, reduction and simulation step start, advance and end; null: none.
     StepProgress* progress = nullptr;
