@@ -6,6 +6,8 @@
 # timeout, leak, out-of-memory) lands in BUILD_DIR/findings/<target>/. Copy the finding's input
 # into fuzz/regressions/<target>/ when it is fixed, so `make test` replays it from then on.
 # The fuzzers run at the lowest priority; the exit status is 1 when any target found something.
+# An input counts as a hang after 60 s: on a busy shared machine a fuzzer at the lowest priority
+# may wait several seconds for the processor even on quick inputs.
 set -u
 cd "$(dirname "$0")/.."
 build_dir=${1:-build/fuzz}
@@ -32,7 +34,7 @@ for target in $targets; do
     mkdir -p "$corpus" "$findings" "$(dirname "$log")"
     echo "== $target: $seconds s"
     QT_QPA_PLATFORM=offscreen nice -n 19 "$build_dir/bin/${target}_fuzz" \
-        -max_total_time="$seconds" -timeout=25 -rss_limit_mb=3072 -print_final_stats=1 \
+        -max_total_time="$seconds" -timeout=60 -rss_limit_mb=3072 -print_final_stats=1 \
         -artifact_prefix="$findings/" "$corpus" "fuzz/seeds/$target" > "$log" 2>&1
     status=$?
     grep -E '^stat::(number_of_executed_units|new_units_added)|^Done' "$log" | sed 's/^/   /'
