@@ -11,9 +11,14 @@ LightingResult SaveLightingData(LightingDataContext& context) {
     request.filter = "Lighting data|*.5am|";
     request.fileName = "HVSolution";
     request.initialFolder = context.settings.saveFolder;
-    const std::optional<std::filesystem::path> chosen = context.prompter.ChooseFileToSave(request);
+    std::optional<std::filesystem::path> chosen = context.prompter.ChooseFileToSave(request);
     if (!chosen) {
         return LightingResult::Cancelled("No file name was chosen.");
+    }
+    // A name typed without an extension gets the file type's own, so that the import dialog,
+    // which lists "*.5am", shows the file; a name with any other extension is kept as typed.
+    if (!chosen->filename().has_extension()) {
+        *chosen += ".5am";
     }
     const std::filesystem::path folder = FolderOfPath(*chosen);
     LightingResult result =

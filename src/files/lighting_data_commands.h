@@ -27,9 +27,10 @@ struct LightingDataContext {
 
 /// "Save solution": asks for a file name ("Save *.5am lighting data...", starting with
 /// "HVSolution" in settings.saveFolder) and writes the current solution with the image's colours
-/// (WriteLightingFile). The name is used as chosen; no extension is added. settings.saveFolder
-/// takes the chosen file's folder whether or not the write succeeds. Cancelling the dialog
-/// writes nothing, changes nothing and gives Cancelled.
+/// (WriteLightingFile). A name without an extension gets ".5am" ("HVSolution" writes
+/// "HVSolution.5am"); any other name is used as chosen. settings.saveFolder takes the chosen
+/// file's folder whether or not the write succeeds. Cancelling the dialog writes nothing,
+/// changes nothing and gives Cancelled; declining to overwrite gives Declined.
 LightingResult SaveLightingData(LightingDataContext& context);
 
 /// "Import solution": asks for a lighting data file ("Import existing lighting solution",

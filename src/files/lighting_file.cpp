@@ -137,7 +137,7 @@ LightingResult WriteLightingFile(const fs::path& folder, const std::string& file
             prompter.Ask("Are you sure you want to overwrite\r\nthe existing lighting solution?",
                          "Careful now...", PromptButtons::YesNo, PromptIcon::Question);
         if (answer != PromptAnswer::Yes) {
-            return LightingResult::Cancelled("\"" + target.string() + "\" was kept as it is.");
+            return LightingResult::Declined("\"" + target.string() + "\" was kept as it is.");
         }
     }
 

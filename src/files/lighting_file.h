@@ -27,8 +27,10 @@ inline constexpr int kLightingFileDecimals = 4;
 
 /// The outcome of a lighting data operation that may ask the user. `message` says why a file was
 /// not written or read (naming the file and, for reading, the line); it is empty on success.
+/// Cancelled: the user closed a file dialog or a question without choosing, nothing was tried.
+/// Declined: the user chose a file but answered No to overwriting it, so the save did not happen.
 struct LightingResult {
-    enum class Outcome { Done, Cancelled, Failed };
+    enum class Outcome { Done, Cancelled, Declined, Failed };
     Outcome outcome = Outcome::Done;
     std::string message;
 
@@ -37,6 +39,7 @@ struct LightingResult {
     static LightingResult Cancelled(std::string why) {
         return {Outcome::Cancelled, std::move(why)};
     }
+    static LightingResult Declined(std::string why) { return {Outcome::Declined, std::move(why)}; }
     static LightingResult Failed(std::string why) { return {Outcome::Failed, std::move(why)}; }
 };
 
@@ -83,7 +86,7 @@ std::string FormatLightingFile(std::span<const LightingRecord> records, std::str
 /// under the samples. Fails, writing nothing, when the solution is empty, holds more than
 /// kMaxLightingFileSamples samples or a position that is no number, when the folder does not
 /// exist or the target is a folder. An existing file is replaced only after the user agrees
-/// through `prompter` (No gives Cancelled); the new file is written beside it and renamed over
+/// through `prompter` (No gives Declined); the new file is written beside it and renamed over
 /// it, so a failed write keeps the old file whole. `clock` may be empty (the current time).
 LightingResult WriteLightingFile(const std::filesystem::path& folder, const std::string& file,
                                  const Solution& solution, const ImageBuffer& image,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "lighting_test_support.h"
 #include "scripted_prompter.h"
@@ -45,7 +46,7 @@ class LightingCommandsTest : public ::testing::Test {
                                 testing::FixedClock()};
 };
 
-TEST_F(LightingCommandsTest, SaveWritesTheChosenNameAsItStandsAndRemembersItsFolder) {
+TEST_F(LightingCommandsTest, SaveAddsTheExtensionToABareNameAndRemembersItsFolder) {
     prompter.QueueFile(folder / "HVSolution");
     const LightingResult result = SaveLightingData(context);
     ASSERT_TRUE(result.ok()) << result.message;
@@ -55,10 +56,20 @@ TEST_F(LightingCommandsTest, SaveWritesTheChosenNameAsItStandsAndRemembersItsFol
     EXPECT_EQ(request.filter, "Lighting data|*.5am|");
     EXPECT_EQ(request.fileName, "HVSolution");
     EXPECT_EQ(request.initialFolder, fs::path("/save/before"));
-    EXPECT_TRUE(fs::is_regular_file(folder / "HVSolution"));  // no extension added
-    EXPECT_FALSE(fs::exists(folder / "HVSolution.5am"));
+    // The import dialog lists "*.5am" only: the default name must give such a file.
+    EXPECT_TRUE(fs::is_regular_file(folder / "HVSolution.5am"));
+    EXPECT_FALSE(fs::exists(folder / "HVSolution"));
     EXPECT_EQ(settings.saveFolder, folder.path().string());
     EXPECT_EQ(settings.importFolder, "/import/before");
+}
+
+TEST_F(LightingCommandsTest, SaveKeepsANameThatHasAnExtension) {
+    for (const char* name : {"dome.5am", "dome.txt", "dome.backup.5AM"}) {
+        prompter.QueueFile(folder / name);
+        ASSERT_TRUE(SaveLightingData(context).ok()) << name;
+        EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3);
 }
 
 TEST_F(LightingCommandsTest, CancelledSaveWritesNothingAndKeepsTheFolder) {
@@ -79,7 +90,7 @@ TEST_F(LightingCommandsTest, SaveRemembersTheFolderEvenWhenTheWriteFails) {
     settings.saveFolder = "/save/before";
     prompter.QueueFile(folder / "kept.5am");
     prompter.QueueAnswer(PromptAnswer::No);
-    EXPECT_EQ(SaveLightingData(context).outcome, LightingResult::Outcome::Cancelled);
+    EXPECT_EQ(SaveLightingData(context).outcome, LightingResult::Outcome::Declined);
     EXPECT_EQ(ReadWholeFile(folder / "kept.5am"), "kept");
     EXPECT_EQ(settings.saveFolder, folder.path().string());
 }

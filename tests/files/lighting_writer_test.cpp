@@ -111,7 +111,7 @@ TEST_F(LightingWriterTest, RefusesWhatCannotBeWrittenWithoutTouchingTheDisk) {
 TEST_F(LightingWriterTest, DecliningTheOverwriteKeepsTheExistingFile) {
     WriteWholeFile(folder / "out.5am", "previous solution");
     prompter.QueueAnswer(PromptAnswer::No);
-    EXPECT_EQ(Write(Samples(3)).outcome, LightingResult::Outcome::Cancelled);
+    EXPECT_EQ(Write(Samples(3)).outcome, LightingResult::Outcome::Declined);
     EXPECT_EQ(ReadWholeFile(folder / "out.5am"), "previous solution");
     ASSERT_EQ(prompter.shown().size(), 1u);
     EXPECT_EQ(prompter.shown()[0].text,

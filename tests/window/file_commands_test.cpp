@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "files/lighting_file.h"
+#include "window/main/viewport_widget.h"
 #include "window/toolbars/toolbar_widget.h"
 #include "window/viewport_tools/viewport_tools.h"
-#include "window/main/viewport_widget.h"
 #include "window_test_support.h"
 
 using hv::testing::FilesIn;
@@ -54,6 +54,9 @@ class FileCommandsTest : public QObject {
     void FailedImportIsNotReportedAsImported();
     void SaveSolution_data();
     void SaveSolution();
+    void DeclinedOverwriteSaysTheSaveFailed_data();
+    void DeclinedOverwriteSaysTheSaveFailed();
+    void DefaultNameGetsTheExtension();
     void SavedImages_data();
     void SavedImages();
     void DeclinedSavedImageWritesNothing();
@@ -152,6 +155,48 @@ void FileCommandsTest::SaveSolution() {
     QCOMPARE(int(fixture->prompter.shown().size()), boxes);
     QCOMPARE(std::filesystem::exists(files / "a.5am"), withSolution && !cancel);
     QVERIFY(window.Action("mnuFile")->isEnabled());
+}
+
+void FileCommandsTest::DeclinedOverwriteSaysTheSaveFailed_data() {
+    QTest::addColumn<bool>("fromToolbar");
+    QTest::newRow("menu") << false;
+    QTest::newRow("toolbar") << true;
+}
+
+void FileCommandsTest::DeclinedOverwriteSaysTheSaveFailed() {
+    QFETCH(bool, fromToolbar);
+    auto fixture = StartedWindow();
+    hv::MainWindow& window = *fixture->window;
+    window.SetSolution({{100, 50, true}});
+    TempFolder files;
+    const std::filesystem::path existing = files / "a.5am";
+    std::ofstream(existing) << "kept";
+    fixture->prompter.QueueFile(existing);
+    fixture->prompter.QueueAnswer(hv::PromptAnswer::No);
+    if (fromToolbar) {
+        Release(window, 2);
+    } else {
+        Trigger(window, "mnuSave");
+    }
+    // Only the question was shown: the user knows why nothing was saved, the line says so.
+    QCOMPARE(fixture->prompter.shown().size(), std::size_t(1));
+    QCOMPARE(window.LastNotice(), QStringLiteral("An error occured while saving the solution"));
+    std::ifstream in(existing);
+    QCOMPARE(std::string(std::istreambuf_iterator<char>(in), {}), std::string("kept"));
+    QVERIFY(window.Action("mnuFile")->isEnabled());
+}
+
+void FileCommandsTest::DefaultNameGetsTheExtension() {
+    auto fixture = StartedWindow();
+    hv::MainWindow& window = *fixture->window;
+    window.SetSolution({{100, 50, true}});
+    TempFolder files;
+    fixture->prompter.QueueFile(files / "HVSolution");  // the name the dialog offers, accepted
+    Trigger(window, "mnuSave");
+    QCOMPARE(window.LastNotice(), QStringLiteral("Solution succesfully saved"));
+    QCOMPARE(FilesIn(files.path()), std::vector<std::string>{"HVSolution.5am"});
+    QCOMPARE(QString::fromStdString(fixture->prompter.dialogs().back().filter),
+             QStringLiteral("Lighting data|*.5am|"));
 }
 
 void FileCommandsTest::SavedImages_data() {

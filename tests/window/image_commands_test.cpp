@@ -1,6 +1,7 @@
 // The image commands of the main window: import, export, the clipboard, image undo, the
 // display toggles and the manual.
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -42,6 +43,8 @@ class ImageCommandsTest : public QObject {
     void ImportLoadsAndFitsTheImage();
     void CancelledImportChangesNothing();
     void FailedImportSaysSo();
+    void FailedImportSaysWhy_data();
+    void FailedImportSaysWhy();
     void ExportWritesTheFileAndRemembersTheFolder();
     void CopyPutsTheImageOnTheClipboard();
     void PasteRecordsAnUndoLevelAndIsUndoable();
@@ -116,6 +119,52 @@ void ImageCommandsTest::FailedImportSaysSo() {
     fixture->window->Action("mnuImport")->trigger();
     QCOMPARE(PixelsOf(fixture->window->Buffer()), before);
     QVERIFY(fixture->window->StatusLinePicture().Picture() != statusBefore);
+    QVERIFY(fixture->window->Action("mnuImport")->isEnabled());
+}
+
+void ImageCommandsTest::FailedImportSaysWhy_data() {
+    QTest::addColumn<bool>("fromToolbar");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        GradientPicture(64, 64).save(&buffer, "PNG");
+    }
+    const QByteArray truncated = png.left(png.size() / 2);
+    for (bool toolbar : {false, true}) {
+        const char* source = toolbar ? "toolbar" : "menu";
+        QTest::addRow("%s: unknown format", source)
+            << toolbar << QByteArray("not a picture at all") << "unknown format";
+        QTest::addRow("%s: damaged", source) << toolbar << truncated << "damaged";
+    }
+}
+
+void ImageCommandsTest::FailedImportSaysWhy() {
+    QFETCH(bool, fromToolbar);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    auto fixture = StartedWindow();
+    const auto before = PixelsOf(fixture->window->Buffer());
+    hv::testing::TempFolder pictures;
+    const char* name = "broken.png";
+    hv::testing::WriteWholeFile(pictures / name, content.toStdString());
+    fixture->prompter.QueueFile(pictures / name);
+    if (fromToolbar) {
+        ReleaseOn(*fixture->window, hv::ToolbarKind::FileDisplay, 1);
+    } else {
+        Trigger(*fixture->window, "mnuImport");
+    }
+    QCOMPARE(PixelsOf(fixture->window->Buffer()), before);
+    QCOMPARE(fixture->window->LastNotice(), QStringLiteral("No image was loaded"));
+    // The reader's reason reaches the user, not only the bare failure.
+    const auto& shown = fixture->prompter.shown();
+    QCOMPARE(shown.size(), std::size_t(1));
+    QCOMPARE(shown.front().icon, hv::PromptIcon::Warning);
+    const QString text = QString::fromStdString(shown.front().text);
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY(text.contains(QString::fromUtf8(name)));
     QVERIFY(fixture->window->Action("mnuImport")->isEnabled());
 }
 

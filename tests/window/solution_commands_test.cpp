@@ -4,8 +4,8 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "window/toolbars/toolbar_widget.h"
 #include "window/main/viewport_widget.h"
+#include "window/toolbars/toolbar_widget.h"
 #include "window/widgets/window_geometry.h"
 #include "window_test_support.h"
 
@@ -91,6 +91,8 @@ class SolutionCommandsTest : public QObject {
     void ReductionsNeedASolution();
     void FailedReductionsSayTheyFailed_data();
     void FailedReductionsSayTheyFailed();
+    void SplatterEndsOnItsResult_data();
+    void SplatterEndsOnItsResult();
     void ToolButtonsSwitchTheTool();
     void SimulationButtonsOnlyFitTheSamples();
     void LockCommands_data();
@@ -268,6 +270,37 @@ void SolutionCommandsTest::FailedReductionsSayTheyFailed() {
     QCOMPARE(window.GetSolution(), samples);
     // The step is still recorded, as after every run.
     QCOMPARE(UndoFiles(*fixture), std::vector<std::string>{"00001.2pm"});
+}
+
+void SolutionCommandsTest::SplatterEndsOnItsResult_data() {
+    QTest::addColumn<int>("brightSide");  // of a white square at the horizon; 0: all black
+    QTest::addColumn<bool>("samples");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("some accepted") << 40 << true << "Paint-splatter sampling completed";
+    QTest::newRow("none accepted")
+        << 0 << false << "An error occured during paint-splatter sampling";
+}
+
+void SolutionCommandsTest::SplatterEndsOnItsResult() {
+    QFETCH(int, brightSide);
+    QFETCH(bool, samples);
+    QFETCH(QString, notice);
+    auto fixture = StartedWindow();
+    hv::MainWindow& window = *fixture->window;
+    hv::ImageBuffer image = hv::ImageBuffer::Filled(600, 300, 0, 0, 0);
+    for (int y = 150 - brightSide / 2; y < 150 + brightSide / 2; ++y) {
+        for (int x = 300 - brightSide / 2; x < 300 + brightSide / 2; ++x) {
+            image.SetPixel(x, y, 255, 255, 255);
+        }
+    }
+    window.Buffer().Assign(600, 300, {image.Pixels().begin(), image.Pixels().end()}, "No Undo");
+    // Solid spots cover the square after a few samples; then 10000 draws in a row fail.
+    window.Settings().paintTransparancy = 255;
+    window.Settings().paintThreshold = 128;
+    Release(window, 2);
+    QCOMPARE(!window.GetSolution().empty(), samples);
+    // The rejection notice came first; the line ends on the sampler's result.
+    QCOMPARE(window.LastNotice(), notice);
 }
 
 void SolutionCommandsTest::ToolButtonsSwitchTheTool() {

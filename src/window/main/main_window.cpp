@@ -7,13 +7,13 @@
 #include "settings/settings_file.h"
 #include "window/info/about_window.h"
 #include "window/main/enable_form.h"
-#include "window/toolbars/held_simulation.h"
 #include "window/main/image_buffer_view.h"
 #include "window/main/image_transfer.h"
-#include "window/widgets/picture_box.h"
+#include "window/main/viewport_widget.h"
+#include "window/toolbars/held_simulation.h"
 #include "window/toolbars/toolbar_widget.h"
 #include "window/viewport_tools/viewport_tools.h"
-#include "window/main/viewport_widget.h"
+#include "window/widgets/picture_box.h"
 
 namespace hv {
 namespace {
@@ -147,13 +147,34 @@ bool MainWindow::ShowStatus(const QString& strMessage, const QString& strDetail,
     if (!strMessage.isEmpty()) {
         lastNotice_ = strMessage;
     }
+    if (!strDetail.isEmpty()) {
+        progressShown_ = true;
+    } else if (!strMessage.isEmpty()) {
+        // A notice reports work that has ended: the progress of that work goes with it, so the
+        // box never shows a finished step (or "startup 100%") as if it were still running.
+        ClearProgressBox();
+    }
     statusLine_.ShowStatus(strMessage, strDetail, bytProgress);
     statusbar_->SetPicture(statusLine_.Picture());
     RunPendingEvents();
     return true;
 }
 
+void MainWindow::ClearProgressBox() {
+    if (!progressShown_) {
+        return;
+    }
+    progressShown_ = false;
+    // A blank detail repaints the zone, an empty bar leaves only the frame.
+    statusLine_.ShowStatus(QString(), QStringLiteral(" "), 0);
+    statusbar_->SetPicture(statusLine_.Picture());
+}
+
 bool MainWindow::EnableForm(const QStringList& exceptions, bool blnEnabled) {
+    if (blnEnabled) {
+        // Controls come back when the long work is over, notice or not.
+        ClearProgressBox();
+    }
     return hv::EnableForm(*this, exceptions, blnEnabled);
 }
 
@@ -200,6 +221,19 @@ void MainWindow::RunPendingEvents() {
 
 void MainWindow::StoreSolutionUndoLevel() {
     currentUndoLevel_ = undoStore_.SaveUndoLevel(solution_.GetSolution(), currentUndoLevel_ + 1);
+    const Status& saved = undoStore_.LastSaveStatus();
+    if (saved) {
+        undoWarningShown_ = false;
+        return;
+    }
+    // Once until a level is stored again: a full disk would otherwise cover every later
+    // notice with the same warning. The work itself goes on without that undo level.
+    if (!undoWarningShown_) {
+        undoWarningShown_ = true;
+        ShowStatus(QStringLiteral("Solution undo level not stored: ") +
+                       QString::fromStdString(saved.message()),
+                   QString(), 1);
+    }
 }
 
 QImage MainWindow::Artwork(const char* fileName) const {

@@ -15,6 +15,7 @@
 #include "core/undo/undo_store.h"
 #include "display/display_toggles.h"
 #include "display/viewport_renderer.h"
+#include "files/image_files.h"
 #include "files/program_folder.h"
 #include "imaging/image_buffer.h"
 #include "settings/app_settings.h"
@@ -190,6 +191,8 @@ class MainWindow : public QMainWindow {
   private:
     // main_window.cpp
     void BuildControls();
+    /// Takes a finished step's name and bar off the detail zone (the frame stays).
+    void ClearProgressBox();
     void ShowViewportPicture();
     void ApplySolutionInfo(const SolutionInfo& info);
 
@@ -205,7 +208,9 @@ class MainWindow : public QMainWindow {
     void ConnectMenuCommands();
 
     // main_window_image_commands.cpp
-    bool RunImportImage();
+    /// The import dialog and the load, with the redraw and the notice; a failed load also
+    /// tells the reader's reason in a box. A cancelled dialog shows nothing.
+    CommandResult RunImportImage();
     void CmdImportImage();
     void CmdExportImage();
     void CmdCopyImage();
@@ -331,6 +336,10 @@ class MainWindow : public QMainWindow {
     bool inspecting_ = false;
     bool keyPreview_ = true;
     QString lastNotice_;
+    // A step's progress is on the detail zone until a notice or the end of the work clears it.
+    bool progressShown_ = false;
+    // A failed solution undo write has been reported and no level was stored since.
+    bool undoWarningShown_ = false;
     ViewportTools* viewportTools_ = nullptr;
     HeldSimulation* heldSimulation_ = nullptr;
     QPointer<AboutWindow> about_;

@@ -11,27 +11,38 @@
 
 namespace hv {
 
-bool MainWindow::RunImportImage() {
-    const CommandResult result =
-        ImportImage(buffer_, settings_, folder_, prompter_, [this] { RunPendingEvents(); });
-    // A cancelled dialog is no failure; a file that would not load is said so.
-    if (!result.done && !result.message.empty()) {
+CommandResult MainWindow::RunImportImage() {
+    const CommandResult result = ImportImage(buffer_, settings_, folder_, prompter_, [this] {
+        // Reading a large file takes a while: the detail zone says what is going on until the
+        // notice after the load takes it off again.
+        ShowStatus(QString(), QStringLiteral("Loading image"), 0);
+    });
+    if (result.done) {
+        RedrawViewport(RedrawMode::Full());
+        ShowStatus(QStringLiteral("Image succesfully imported"), QString(), 1);
+    } else if (!result.message.empty()) {
+        // A cancelled dialog is no failure. A file that would not load is said so, with the
+        // reader's reason (damaged, unknown format, too large): the user can act on it.
         ShowStatus(QStringLiteral("No image was loaded"), QString(), 1);
+        prompter_.Tell(result.message, "Import image", PromptIcon::Warning);
     }
-    return result.done;
+    return result;
 }
 
 void MainWindow::CmdImportImage() {
     EnableForm({}, false);
-    RunImportImage();
-    RedrawViewport(RedrawMode::Full());
+    if (!RunImportImage().done) {
+        RedrawViewport(RedrawMode::Full());
+    }
     EnableForm({}, true);
 }
 
 void MainWindow::CmdExportImage() {
     EnableForm({}, false);
     const CommandResult result = ExportImage(buffer_, settings_, prompter_);
-    if (!result.done && !result.message.empty()) {
+    if (result.done) {
+        ShowStatus(QStringLiteral("Wrapper succesfully exported"), QString(), 1);
+    } else if (!result.message.empty()) {
         ShowStatus(QStringLiteral("An error occured while exporting the wrapper"), QString(), 1);
     }
     EnableForm({}, true);
@@ -46,7 +57,10 @@ void MainWindow::CmdCopyImage() {
 }
 
 void MainWindow::CmdPasteImage() {
-    PasteImage();
+    // The toolbar's clipboard button's notices.
+    ShowStatus(PasteImage() ? QStringLiteral("Wrapper succesfully loaded from clipboard")
+                            : QStringLiteral("No image data could be found on the clipboard"),
+               QString(), 1);
 }
 
 bool MainWindow::PasteImage() {
@@ -76,13 +90,21 @@ bool MainWindow::PasteImage() {
     return true;
 }
 
+// The menu items say what they did, as the toolbar's undo button does: the notice of the
+// change just undone must not stay on the line as if it still held.
 void MainWindow::CmdUndoImage() {
-    buffer_.Undo();
+    const bool undone = buffer_.Undos() > 0 && buffer_.Undo();
+    ShowStatus(undone ? QStringLiteral("Changes to wrapper undone")
+                      : QStringLiteral("No more undo levels available"),
+               QString(), 1);
     RedrawViewport(RedrawMode::Full());
 }
 
 void MainWindow::CmdRedoImage() {
-    buffer_.Redo();
+    const bool redone = buffer_.Redos() > 0 && buffer_.Redo();
+    ShowStatus(redone ? QStringLiteral("Changes to wrapper redone")
+                      : QStringLiteral("No more redo levels available"),
+               QString(), 1);
     RedrawViewport(RedrawMode::Full());
 }
 

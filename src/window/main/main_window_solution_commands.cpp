@@ -66,6 +66,11 @@ bool MainWindow::RunSaveSolution() {
             ShowStatus(QStringLiteral("An error occured while saving the solution"), QString(), 1);
             prompter_.Tell(result.message, "Save solution", PromptIcon::Warning);
             return false;
+        case LightingResult::Outcome::Declined:
+            // The user chose a file and then kept the old one: the solution was not saved, which
+            // the status line must not leave unsaid. The user knows why; no box.
+            ShowStatus(QStringLiteral("An error occured while saving the solution"), QString(), 1);
+            return false;
         case LightingResult::Outcome::Cancelled:
             break;
     }
@@ -101,6 +106,9 @@ void MainWindow::StepSolutionUndo(long step, const char* noMoreNotice) {
     solution_.SetSolution(std::move(content.solution));
     RedrawViewport(RedrawMode::Full());
     currentUndoLevel_ = level;
+    ShowStatus(step < 0 ? QStringLiteral("Changes to solution undone")
+                        : QStringLiteral("Changes to solution redone"),
+               QString(), 1);
 }
 
 void MainWindow::CmdUnlockAll() {
@@ -117,6 +125,7 @@ void MainWindow::CmdInvertLocked() {
 
 void MainWindow::ChangeLocks(int mode) {
     if (!IsSolution(2) || !solution_.HasSolution()) {
+        ShowStatus(QStringLiteral("There is no solution at this time"), QString(), 1);
         return;
     }
     Solution samples = solution_.GetSolution();
@@ -124,6 +133,10 @@ void MainWindow::ChangeLocks(int mode) {
         sample.unlocked = mode == kUnlockAll ? true : mode == kLockAll ? false : !sample.unlocked;
     }
     solution_.SetSolution(std::move(samples));
+    ShowStatus(mode == kUnlockAll ? QStringLiteral("All samples unlocked")
+               : mode == kLockAll ? QStringLiteral("All samples locked")
+                                  : QStringLiteral("Locked status inverted"),
+               QString(), 1);
     if (settings_.selectionUndo) {
         StoreSolutionUndoLevel();
     }
@@ -132,6 +145,7 @@ void MainWindow::ChangeLocks(int mode) {
 
 void MainWindow::CmdDeleteUnlocked() {
     if (!solution_.HasSolution()) {
+        ShowStatus(QStringLiteral("There is no solution at this time"), QString(), 1);
         return;
     }
     Solution kept;
@@ -142,6 +156,7 @@ void MainWindow::CmdDeleteUnlocked() {
     }
     // None kept: an empty list is "no solution".
     solution_.SetSolution(std::move(kept));
+    ShowStatus(QStringLiteral("Unlocked samples deleted"), QString(), 1);
     RedrawViewport(RedrawMode::Overlay());
     StoreSolutionUndoLevel();
 }

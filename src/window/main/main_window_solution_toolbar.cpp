@@ -12,8 +12,8 @@
 #include "core/sampling/reductions.h"
 #include "window/main/image_transfer.h"
 #include "window/main/main_window.h"
-#include "window/viewport_tools/viewport_tools.h"
 #include "window/main/viewport_widget.h"
+#include "window/viewport_tools/viewport_tools.h"
 
 namespace hv {
 namespace {
@@ -147,16 +147,21 @@ void MainWindow::RunSolutionOperation(int button, bool askSettings) {
     // Judged by the operation's own answer: a reduction that kept nothing leaves the old
     // solution in place, which must not pass for its result.
     const OperationNotices& notices = kNotices[button - 1];
+    const QString extra = QString::fromStdString(result.message);
+    // How a run ended (the splatter's rejection limit, the solution's size limit) comes before
+    // the result, so that the line ends on the result; the splatter has shown its notice while
+    // it ran. Why a call was refused comes after the failure notice, where it stays.
+    const bool endOfRun = result.replaced || result.message == kRejectionLimitMessage;
+    if (endOfRun && !extra.isEmpty() && extra != lastNotice_) {
+        ShowStatus(extra, QString(), 1);
+    }
     if (result.replaced) {
         ShowStatus(QString::fromUtf8(notices.success), QString(), 1);
-        if (!result.message.empty()) {
-            ShowStatus(QString::fromStdString(result.message), QString(), 1);
-        }
         RedrawViewport(RedrawMode::Full());
     } else {
         ShowStatus(QString::fromUtf8(notices.failure), QString(), 1);
-        if (!result.message.empty()) {
-            ShowStatus(QString::fromStdString(result.message), QString(), 1);
+        if (!endOfRun && !extra.isEmpty()) {
+            ShowStatus(extra, QString(), 1);
         }
     }
     StoreSolutionUndoLevel();

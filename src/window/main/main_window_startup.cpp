@@ -73,6 +73,7 @@ void MainWindow::Startup() {
     toggles_ = DisplayToggles{};
     varSelCornerA_.reset();
     varSelCornerB_.reset();
+    // The enabled controls end the start-up: its "startup 100%" leaves the detail zone.
     EnableForm({}, true);
 }
 
@@ -80,7 +81,7 @@ void MainWindow::LoadStartupPicture() {
     StartupImageSteps steps;
     steps.pasteImage = [this] { return PasteImage(); };
     steps.drawPlaceholder = [this](bool decorate) { DrawCapturedPlaceholder(decorate); };
-    steps.importImage = [this] { return RunImportImage(); };
+    steps.importImage = [this] { return RunImportImage().done; };
     LoadStartupImage(buffer_, settings_, folder_, steps, prompter_);
     // Also after a failure: the viewport shows whatever the buffer holds.
     RedrawViewport(RedrawMode::Full());

@@ -37,12 +37,9 @@ void MainWindow::FileDisplayToolbarReleased(int button, Qt::MouseButton mouseBut
     switch (button) {
         case 1: {
             EnableForm({}, false);
-            const CommandResult result =
-                ImportImage(buffer_, settings_, folder_, prompter_, [this] { RunPendingEvents(); });
-            if (result.done) {
-                RedrawViewport(RedrawMode::Full());
-                ShowStatus(QStringLiteral("Image succesfully imported"), QString(), 1);
-            } else {
+            const CommandResult result = RunImportImage();
+            if (!result.done && result.message.empty()) {
+                // The toolbar answers a cancelled dialog too.
                 ShowStatus(QStringLiteral("No image was loaded"), QString(), 1);
             }
             EnableForm({}, true);
