@@ -80,6 +80,9 @@ struct PreferencesFixture {
     }
 };
 
+/// Colorize hue, saturation, luminance as stored.
+using Channels = std::array<bool, 3>;
+
 QString Option(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
@@ -100,6 +103,8 @@ class PreferencesTest : public QObject {
     void RedrawModes();
     void ChoicesWriteTheirFields_data();
     void ChoicesWriteTheirFields();
+    void LoadingAppliesTheShownChoices_data();
+    void LoadingAppliesTheShownChoices();
     void InvalidStoredChoicesAreReported_data();
     void InvalidStoredChoicesAreReported();
     void ValueTextsOfTheDefaults();
@@ -313,6 +318,44 @@ void PreferencesTest::ChoicesWriteTheirFields() {
     } else {
         QCOMPARE(int(s.selectionUndo), value);
     }
+}
+
+void PreferencesTest::LoadingAppliesTheShownChoices_data() {
+    QTest::addColumn<Channels>("stored");  // hue, saturation, luminance
+    QTest::addColumn<int>("colorize");     // the option shown and kept; -1: none
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<bool>("ultrafast");
+    QTest::addColumn<int>("redraw");
+    QTest::newRow("hue and saturation, both redraw flags")
+        << Channels{true, true, false} << 0 << true << true << 1;
+    QTest::newRow("saturation and luminance")
+        << Channels{false, true, true} << 1 << false << true << 2;
+    QTest::newRow("all three") << Channels{true, true, true} << 0 << false << false << 0;
+    QTest::newRow("none") << Channels{false, false, false} << -1 << true << false << 1;
+}
+
+void PreferencesTest::LoadingAppliesTheShownChoices() {
+    QFETCH(Channels, stored);
+    QFETCH(int, colorize);
+    QFETCH(bool, preview);
+    QFETCH(bool, ultrafast);
+    QFETCH(int, redraw);
+    PreferencesFixture fixture([&](AppSettings& s) {
+        s.colorizeHue = stored[0];
+        s.colorizeSat = stored[1];
+        s.colorizeLum = stored[2];
+        s.previewMode = preview;
+        s.ultrafastMode = ultrafast;
+    });
+    // Opened, not clicked: the settings hold what the dialog shows.
+    const AppSettings& s = fixture.Settings();
+    QCOMPARE(fixture.CheckedOption("optColorize", 3), colorize);
+    QCOMPARE(s.colorizeHue, colorize == 0);
+    QCOMPARE(s.colorizeSat, colorize == 1);
+    QCOMPARE(s.colorizeLum, colorize == 2);
+    QCOMPARE(fixture.CheckedOption("optPreview", 3), redraw);
+    QCOMPARE(s.previewMode, redraw == 1);
+    QCOMPARE(s.ultrafastMode, redraw == 2);
 }
 
 void PreferencesTest::InvalidStoredChoicesAreReported_data() {

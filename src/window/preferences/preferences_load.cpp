@@ -35,18 +35,22 @@ void PreferencesDialog::LoadSettingsIntoInterface() {
     txtExportImagePath_->setText(FromUtf8(settings.exportFolder));
     txtSaveSolutionPath_->setText(FromUtf8(settings.saveFolder));
 
+    // Selecting an option here raises its choice handler as a click does, so the settings end
+    // up holding what the dialog shows, even when the file held a state no click can make.
     chkImportDialog_->setEnabled(false);
     switch (settings.autoloadOption) {
         case 0:
         case 1:
         case 2:
             CheckOnly(optAutoLoad_, settings.autoloadOption);
+            ChooseAutoLoad(settings.autoloadOption);
             break;
         case 3:
         case 4:
-            CheckOnly(optAutoLoad_, 3);
-            chkImportDialog_->setEnabled(true);
+            // "Do not load anything" (3), then the ticked box (4).
             chkImportDialog_->setChecked(settings.autoloadOption == 4);
+            CheckOnly(optAutoLoad_, 3);
+            ChooseAutoLoad(3);
             break;
         default:
             CheckOnly(optAutoLoad_, kNoOption);
@@ -54,15 +58,16 @@ void PreferencesDialog::LoadSettingsIntoInterface() {
             break;
     }
 
-    // Should the file hold more than one channel, the last one wins, as choosing it would.
-    int channel = kNoOption;
-    const bool channels[3] = {settings.colorizeHue, settings.colorizeSat, settings.colorizeLum};
+    // The three options follow their fields in order, each read after the handler of an
+    // earlier one has run: of several channels stored as chosen, the first one wins.
+    CheckOnly(optColorize_, kNoOption);
     for (int i = 0; i < 3; ++i) {
-        if (channels[i]) {
-            channel = i;
+        const bool chosen[3] = {settings.colorizeHue, settings.colorizeSat, settings.colorizeLum};
+        if (chosen[i]) {
+            CheckOnly(optColorize_, i);
+            ChooseColorize(i);
         }
     }
-    CheckOnly(optColorize_, channel);
 
     if (settings.scribbleFilter <= 3) {
         CheckOnly(optScribble_, settings.scribbleFilter);
@@ -83,7 +88,9 @@ void PreferencesDialog::LoadSettingsIntoInterface() {
     txtMarkerRadius_->setText(MarkerRadiusText(settings.markerRadius));
     txtHistogramAlpha_->setText(HistogramAlphaText(settings.histogramBarAlpha));
 
-    CheckOnly(optPreview_, settings.previewMode ? 1 : settings.ultrafastMode ? 2 : 0);
+    const int redraw = settings.previewMode ? 1 : settings.ultrafastMode ? 2 : 0;
+    CheckOnly(optPreview_, redraw);
+    ChooseRedraw(redraw);
 
     txtSolutionGoalCount_->setText(GoalCountsText(settings.solutionCount, settings.reductionCount));
     txtPaintSplatterSize_->setText(SplatterSizeText(settings.paintSpotSize));
@@ -98,6 +105,8 @@ void PreferencesDialog::LoadSettingsIntoInterface() {
     CheckOnly(optMeshSize_, density);
     if (density == kNoOption) {
         ReportInvalidSetting("GridSize", settings.meshSize);
+    } else {
+        ChooseMeshSize(density);
     }
 
     txtBulgeBrush_->setText(BulgeBrushText(settings.bulgeRadius, settings.bulgeStrength));
