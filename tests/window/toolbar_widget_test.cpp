@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "window/toolbars/folded_strip.h"
 #include "window/toolbars/toolbar_widget.h"
 #include "window_test_support.h"
 
@@ -83,6 +84,8 @@ class ToolbarWidgetTest : public QObject {
     void ReleaseReportsTheButton();
     void SolutionReleaseRequestsTheStopFirst();
     void FoldStripFoldsAndUnfolds();
+    void FoldedStripShowsThatItUnfolds_data();
+    void FoldedStripShowsThatItUnfolds();
 };
 
 void ToolbarWidgetTest::HoverSetsTheTooltip_data() {
@@ -320,6 +323,36 @@ void ToolbarWidgetTest::FoldStripFoldsAndUnfolds() {
     QCOMPARE(solution->height(), 52);
     QCOMPARE(window.Settings().scToolbarHeight, std::int16_t{52});
     QCOMPARE(window.findChild<QWidget*>("Statusbar")->geometry().top(), statusTop);
+}
+
+void ToolbarWidgetTest::FoldedStripShowsThatItUnfolds_data() {
+    QTest::addColumn<ToolbarKind>("kind");
+    QTest::newRow("File/Display") << ToolbarKind::FileDisplay;
+    QTest::newRow("Filters/Effects") << ToolbarKind::FiltersEffects;
+    QTest::newRow("Solution") << ToolbarKind::Solution;
+}
+
+void ToolbarWidgetTest::FoldedStripShowsThatItUnfolds() {
+    QFETCH(ToolbarKind, kind);
+    // Counts the pixels of the label's ink in the visible strip of a rendered toolbar.
+    const auto inkInStrip = [](ToolbarWidget& toolbar) {
+        const QImage shown = toolbar.grab().toImage();
+        int ink = 0;
+        for (int y = kBorder; y < 8; ++y) {
+            for (int x = kBorder; x < 300; ++x) {
+                ink += QColor(shown.pixel(x, y)) == hv::FoldedStripInk() ? 1 : 0;
+            }
+        }
+        return ink;
+    };
+    std::unique_ptr<ToolbarWidget> toolbar = LoneToolbar(kind);
+    QCOMPARE(inkInStrip(*toolbar), 0);  // unfolded: the bare artwork
+    toolbar->resize(604, 10);
+    // An arrow and the toolbar's name, not a bare 10-px strip a new user takes for a border.
+    QVERIFY2(inkInStrip(*toolbar) > 40, qPrintable(QString::number(inkInStrip(*toolbar))));
+    QVERIFY(hv::FoldedStripName(kind).endsWith(QStringLiteral("toolbar")));
+    // What was drawn over the strip is painting only: the toolbar's picture is its artwork.
+    QCOMPARE(toolbar->Picture(), Artwork(kind));
 }
 
 QTEST_MAIN(ToolbarWidgetTest)

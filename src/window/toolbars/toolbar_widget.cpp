@@ -6,6 +6,10 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "window/toolbars/folded_strip.h"
+#include "window/widgets/sunken_frame.h"
+#include "window/widgets/window_geometry.h"
+
 namespace hv {
 namespace {
 
@@ -58,6 +62,19 @@ void ToolbarWidget::DrawButtonFrame(int number) {
     const PixelRange frame = ToolbarButtons::For(kind_).Button(number).frame;
     DrawButtonHighlight(QPoint(frame.first, ToolbarButtons::kFrameTop),
                         QPoint(frame.last, ToolbarButtons::kFrameBottom));
+}
+
+void ToolbarWidget::paintEvent(QPaintEvent* event) {
+    PictureBox::paintEvent(event);
+    if (height() >= kToolbarUnfolded) {
+        return;
+    }
+    // A first-time user must see that the thin strip holds a toolbar and how to get at it.
+    QPainter painter(this);
+    const QRect strip = SunkenFrameInterior(size());
+    DrawFoldedStripLabel(
+        painter, strip.intersected(QRect(strip.topLeft(), QSize(strip.width() / 2 - 20, 9))),
+        kind_);
 }
 
 bool ToolbarWidget::event(QEvent* event) {

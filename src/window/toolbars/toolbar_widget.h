@@ -3,8 +3,8 @@
 #include <QImage>
 #include <QPoint>
 
-#include "window/widgets/picture_box.h"
 #include "window/toolbars/toolbar_buttons.h"
+#include "window/widgets/picture_box.h"
 
 class QMouseEvent;
 
@@ -61,6 +61,8 @@ class ToolbarWidget : public PictureBox {
 
   protected:
     bool event(QEvent* event) override;
+    /// Folded, the strip also says which toolbar it is and that it unfolds.
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
