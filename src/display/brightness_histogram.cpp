@@ -58,8 +58,9 @@ bool RenderChannelHistogram(QImage& picture, const ImageBuffer& image, int barTr
         const double bin = static_cast<double>(bins[static_cast<std::size_t>(i)]);
         PackedColour colour = MixColours(kHistogramBarDark, kHistogramBarLight, i / 26.0);
         if (bins[static_cast<std::size_t>(i)] == largest) {
-            DrawText(picture, 20 * i + 49, RoundToInt(height - 48 - bin * scale),
-                     QStringLiteral("max"), kInkBlack);
+            // Outlined: the label stands over the image, which may be as dark as the ink.
+            DrawOutlinedText(picture, 20 * i + 49, RoundToInt(height - 48 - bin * scale),
+                             QStringLiteral("max"), kInkBlack, kWhite);
             colour = kHistogramMaxBar;
         }
         const int barHeight = RoundToInt(std::clamp(bin * scale, 2.0, tallest));

@@ -20,12 +20,14 @@ void DrawGrid(QImage& picture, bool invert) {
     for (int i = 0; i < 5; ++i) {
         const int y = 50 * (i + 1);
         DrawLine(picture, {20, y}, {600, y}, kInkBlack, LineStyle::Dotted, invert);
-        DrawText(picture, 0, y - 6, kElevations[static_cast<std::size_t>(i)], kInkBlack);
+        DrawOutlinedText(picture, 0, y - 6, kElevations[static_cast<std::size_t>(i)], kInkBlack,
+                         kWhite);
     }
     for (int i = 0; i < 11; ++i) {
         const int x = 50 * (i + 1);
         DrawLine(picture, {x, 15}, {x, 300}, kInkBlack, LineStyle::Dotted, invert);
-        DrawText(picture, x - 6, 0, kLongitudes[static_cast<std::size_t>(i)], kInkBlack);
+        DrawOutlinedText(picture, x - 6, 0, kLongitudes[static_cast<std::size_t>(i)], kInkBlack,
+                         kWhite);
     }
 }
 

@@ -225,4 +225,16 @@ void DrawText(QImage& picture, int x, int y, const QString& text, PackedColour c
     painter.drawText(QPoint(x, y + QFontMetrics(font).ascent()), text);
 }
 
+void DrawOutlinedText(QImage& picture, int x, int y, const QString& text, PackedColour colour,
+                      PackedColour outline) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (dx != 0 || dy != 0) {
+                DrawText(picture, x + dx, y + dy, text, outline);
+            }
+        }
+    }
+    DrawText(picture, x, y, text, colour);
+}
+
 }  // namespace hv

@@ -70,4 +70,10 @@ const QFont& DisplayFont();
 /// background. Text needs a QGuiApplication; without one nothing is written.
 void DrawText(QImage& picture, int x, int y, const QString& text, PackedColour colour);
 
+/// DrawText with a one-pixel outline in `outline` around every glyph (the text drawn in the
+/// outline colour one pixel away in each of the eight directions, then in its own colour on
+/// top), so that a label stays readable on any picture under it, dark or light.
+void DrawOutlinedText(QImage& picture, int x, int y, const QString& text, PackedColour colour,
+                      PackedColour outline);
+
 }  // namespace hv

@@ -85,6 +85,20 @@ TEST_F(TwoToneHistogramTest, FullyTransparentBarsKeepOutlinesHighlightsAndLabels
     EXPECT_EQ(At(picture_, 161, 20), Rgb24(255, 255, 255));  // highlight
 }
 
+TEST(BrightnessHistogramTest, MaxShowsOverADarkImage) {
+    // A black image fills bin 0; its "max" stands over the black picture above the bar.
+    const ImageBuffer black = ImageBuffer::Filled(600, 300, 0, 0, 0);
+    QImage picture = testing::FilledPicture(600, 300, 0xFF000000u);
+    ASSERT_TRUE(RenderChannelHistogram(picture, black, 0, false));
+    int light = 0;
+    for (int y = 0; y <= 14; ++y) {
+        for (int x = 47; x <= 72; ++x) {
+            light += At(picture, x, y) == Rgb24(255, 255, 255) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(light, 10);
+}
+
 TEST(BrightnessHistogramTest, AllEmptyBinsGiveTwentySixRedBarsOfHeightTwo) {
     // White counts beyond the last bin, so every bin is 0 and every bar is the largest.
     const ImageBuffer white = ImageBuffer::Filled(600, 300, 255, 255, 255);

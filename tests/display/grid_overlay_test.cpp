@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QRect>
+#include <algorithm>
 #include <vector>
 
 #include "display/display_palette.h"
@@ -25,14 +26,16 @@ std::vector<QRect> LabelAreas() {
     std::vector<QRect> areas;
     const QStringList elevations{"+60°", "+30°", "0°", "-30°", "-60°"};
     for (int i = 0; i < 5; ++i) {
-        areas.emplace_back(0, 50 * (i + 1) - 6, metrics.horizontalAdvance(elevations[i]) + 2,
-                           metrics.height());
+        areas.push_back(QRect(0, 50 * (i + 1) - 6, metrics.horizontalAdvance(elevations[i]) + 2,
+                              metrics.height())
+                            .adjusted(-1, -1, 1, 1));  // the outline around the glyphs
     }
     const QStringList longitudes{"-150°", "-120°", "-90°", "-60°",  "-30°", "0°",
                                  "+30°",  "+60°",  "+90°", "+120°", "+150°"};
     for (int i = 0; i < 11; ++i) {
-        areas.emplace_back(50 * (i + 1) - 6, 0, metrics.horizontalAdvance(longitudes[i]) + 2,
-                           metrics.height());
+        areas.push_back(QRect(50 * (i + 1) - 6, 0, metrics.horizontalAdvance(longitudes[i]) + 2,
+                              metrics.height())
+                            .adjusted(-1, -1, 1, 1));
     }
     return areas;
 }
@@ -115,10 +118,25 @@ TEST(GridOverlayTest, DrawingTheInvertedGridTwiceRestoresEverythingButTheLabels)
     }
 }
 
+TEST(GridOverlayTest, LabelsShowOnADarkImage) {
+    // Black lines on a black picture vanish: whatever light shows is the labels' outline.
+    QImage picture = testing::FilledPicture(600, 300, 0xFF000000u);
+    DrawGrid(picture, false);
+    for (const QRect& area : LabelAreas()) {
+        int light = 0;
+        for (int y = std::max(area.top(), 0); y <= area.bottom(); ++y) {
+            for (int x = std::max(area.left(), 0); x <= area.right(); ++x) {
+                light += At(picture, x, y) == 0xFFFFFFu ? 1 : 0;
+            }
+        }
+        EXPECT_GT(light, 10) << area.x() << "," << area.y();
+    }
+}
+
 TEST(GridOverlayTest, HalfDomeKeepsTheLinesThatFit) {
     QImage picture = testing::FilledPicture(600, 150, kMid);
     DrawGrid(picture, false);
-    EXPECT_EQ(At(picture, 20, 100), 0u);
+    EXPECT_EQ(At(picture, 40, 100), 0u);  // right of the outlined "+30°" label
     EXPECT_EQ(At(picture, 300, 149), 0u);
     EXPECT_EQ(At(picture, 300, 148), 0x808080u);
 }
