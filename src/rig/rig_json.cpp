@@ -239,6 +239,9 @@ RigReadResult ParseLightRigJson(const std::string& text, const std::string& file
         document = json::parse(text);
     } catch (const json::parse_error& error) {
         return refuse("it is not valid JSON (at byte " + std::to_string(error.byte) + ")");
+    } catch (const json::out_of_range&) {
+        // The parser's own refusal of a number beyond a double's range (1e999).
+        return refuse("it holds a number too large to read");
     }
     try {
         return {Status::Ok(), RigDocumentReader(document).Read()};
