@@ -150,8 +150,12 @@ CommandResult ImportImage(ImageBuffer& image, AppSettings& settings, const Progr
     }
     const EnvironmentFileLoad loaded = LoadEnvironmentFile(image, *chosen, settings, folder);
     settings.importFolder = FolderOfPath(*chosen).string();
-    return {loaded.status.ok(), loaded.status.ok() ? CleanedPixelsNotice(loaded.cleanedPixels)
-                                                   : loaded.status.message()};
+    if (loaded.status && loaded.cleanedPixels > 0) {
+        // Rare (a damaged or oddly made HDR file), and worth knowing before lights are placed.
+        prompter.Tell(CleanedPixelsNotice(loaded.cleanedPixels) + ".", "Import image",
+                      PromptIcon::Information);
+    }
+    return {loaded.status.ok(), loaded.status.message()};
 }
 
 CommandResult ExportImage(const ImageBuffer& image, AppSettings& settings, Prompter& prompter) {

@@ -62,13 +62,12 @@ ExportResult ExportImageFile(const ImageBuffer& image, const std::filesystem::pa
 /// The import command: the open dialog ("Open new environmental image", starting in
 /// settings.importFolder when it exists), then LoadImageFile; remembers the chosen folder in
 /// settings.importFolder. Cancel returns false without a message; a failed load returns the
-/// error. `beforeLoad` runs after the dialog closes, before the load (the window lets the screen
-/// catch up there).
+/// error. An image whose radiance held invalid values says how many pixels (an information box
+/// "Import image"). `beforeLoad` runs after the dialog closes, before the load (the window lets
+/// the screen catch up there).
 struct CommandResult {
-    bool done = false;  ///< true when the command did its work
-    /// Why it failed; empty on cancel. On success usually empty, or what the user should hear
-    /// beside the success (an imported image whose radiance held invalid values).
-    std::string message;
+    bool done = false;    ///< true when the command did its work
+    std::string message;  ///< why it failed; empty on success or cancel
 };
 CommandResult ImportImage(ImageBuffer& image, AppSettings& settings, const ProgramFolder& folder,
                           Prompter& prompter, const std::function<void()>& beforeLoad = {});

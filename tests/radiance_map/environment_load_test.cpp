@@ -11,6 +11,7 @@
 #include "files/radiance_backup.h"
 #include "imaging/float_rendering.h"
 #include "radiance/radiance_loader.h"
+#include "scripted_prompter.h"
 #include "temp_folder.h"
 
 namespace hv {
@@ -59,6 +60,20 @@ TEST_F(EnvironmentLoadTest, ImportKeepsTheRadianceAndBacksItUp) {
         EXPECT_EQ(image.Height(), image.Radiance().Height());
         EXPECT_TRUE(fs::exists(RadianceBackupFile(folder_)));
     }
+    // The import command says it: once, after the load, naming the count.
+    testing::ScriptedPrompter prompter;
+    prompter.QueueFile(sky);
+    ImageBuffer image = ImageBuffer::Filled(600, 300, 1, 2, 3);
+    const CommandResult imported = ImportImage(image, settings_, folder_, prompter);
+    EXPECT_TRUE(imported.done);
+    EXPECT_EQ(imported.message, "");
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_EQ(prompter.shown()[0].title, "Import image");
+    EXPECT_EQ(prompter.shown()[0].text.rfind("3 pixels without a valid radiance", 0), 0u);
+    prompter.QueueFile(WriteSky("clean.exr"));
+    EXPECT_TRUE(ImportImage(image, settings_, folder_, prompter).done);
+    EXPECT_EQ(prompter.shown().size(), 1u) << prompter.shown().back().text;
+
     EXPECT_EQ(CleanedPixelsNotice(3),
               "3 pixels without a valid radiance (not a number, infinite or negative) counted as "
               "black");
