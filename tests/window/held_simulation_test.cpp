@@ -5,8 +5,8 @@
 #include <QtTest>
 #include <cmath>
 
-#include "window/toolbars/held_simulation.h"
 #include "window/main/status_line.h"
+#include "window/toolbars/held_simulation.h"
 #include "window/toolbars/toolbar_widget.h"
 #include "window_test_support.h"
 
@@ -127,6 +127,9 @@ class HeldSimulationTest : public QObject {
     void PressWithoutSolutionShowsOnlyTheFrame();
     void SolutionTakenAwayMeanwhileEndsTheRun();
     void SecondMouseButtonStartsNoSecondRun();
+    void QuitWhileHeldEndsTheRun();
+    void ReleaseOverAKeyboardDialogEndsTheRun_data();
+    void ReleaseOverAKeyboardDialogEndsTheRun();
 };
 
 void HeldSimulationTest::RepulsionRunsUntilTheRelease() {
@@ -262,6 +265,78 @@ void HeldSimulationTest::SecondMouseButtonStartsNoSecondRun() {
     QTest::mouseRelease(&f.toolbar, Qt::LeftButton, {}, At(MiddleOf(7), 25));
     QCOMPARE(f.window.CurrentUndoLevel(), level + 1);
     QCOMPARE(released.count(), 2);
+}
+
+void HeldSimulationTest::QuitWhileHeldEndsTheRun() {
+    // Ctrl+Q while the button is held: the window goes away, so the release never reaches the
+    // toolbar. The run must end by itself and leave nothing behind the shutdown.
+    HeldFixture f;
+    f.window.SetSolution(CrowdedSolution());
+    int passes = 0;
+    QObject::connect(&f.held, &HeldSimulation::PassFinished, &f.held, [&](int n) {
+        passes = n;
+        if (n == 2) {
+            QTimer::singleShot(0, &f.window, [&] {
+                hv::testing::PressKey(f.window, Qt::Key_Q, Qt::ControlModifier);
+            });
+        } else if (n > kRunaway) {
+            f.window.SetStopSimulation(true);
+        }
+    });
+    QTest::mousePress(&f.toolbar, Qt::LeftButton, {}, At(MiddleOf(7), 25));
+    QVERIFY(!f.window.isVisible());
+    QCOMPARE(passes, 3);
+    QVERIFY(!f.held.IsRunning());
+    // The shutdown emptied the undo store; the run stored no level after it.
+    QCOMPARE(hv::testing::FilesIn(f.fixture.data / "SolutionUndo"), std::vector<std::string>());
+}
+
+void HeldSimulationTest::ReleaseOverAKeyboardDialogEndsTheRun_data() {
+    QTest::addColumn<bool>("overTheDialog");
+    // The release reaches the dialog, or the main window under it, which the dialog blocks:
+    // then no widget gets it at all.
+    QTest::newRow("over the dialog") << true;
+    QTest::newRow("over the blocked main window") << false;
+}
+
+void HeldSimulationTest::ReleaseOverAKeyboardDialogEndsTheRun() {
+    // Ctrl+O opens the preferences while the button is held, pressed as the window system
+    // delivers it; the release does not come to the toolbar.
+    QFETCH(bool, overTheDialog);
+    HeldFixture f;
+    f.window.SetSolution(CrowdedSolution());
+    const long level = f.window.CurrentUndoLevel();
+    QWindow* screenWindow = f.window.windowHandle();
+    const QPoint at = f.toolbar.mapTo(&f.window, At(MiddleOf(7), 25));
+    int passes = 0;
+    bool dialogShown = false;
+    QObject::connect(&f.held, &HeldSimulation::PassFinished, &f.held, [&](int n) {
+        passes = n;
+        if (n == 2) {
+            QTimer::singleShot(0, &f.window, [&] {
+                hv::testing::OnModalWindow([&](QWidget* modal) {
+                    dialogShown = true;
+                    if (overTheDialog) {
+                        QTest::mouseRelease(modal, Qt::LeftButton, {}, QPoint(20, 20));
+                    } else {
+                        QTest::mouseRelease(screenWindow, Qt::LeftButton, {}, at);
+                    }
+                    modal->close();
+                });
+                hv::testing::PressKey(f.window, Qt::Key_O, Qt::ControlModifier);
+            });
+        } else if (n > kRunaway) {
+            f.window.SetStopSimulation(true);
+        }
+    });
+    QTest::mousePress(screenWindow, Qt::LeftButton, {}, at);
+    QVERIFY(dialogShown);
+    QCOMPARE(passes, 3);
+    QVERIFY(!f.held.IsRunning());
+    QCOMPARE(f.window.CurrentUndoLevel(), level + 1);
+    QCOMPARE(MessageZone(f.window), NoticePicture("Samples dispersed"));
+    // The frame of the held button went with the release.
+    QVERIFY(!f.toolbar.HasDrawings());
 }
 
 QTEST_MAIN(HeldSimulationTest)

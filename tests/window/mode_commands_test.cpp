@@ -4,12 +4,14 @@
 #include <QtTest>
 
 #include "window/main/image_buffer_view.h"
-#include "window/toolbars/toolbar_widget.h"
 #include "window/main/viewport_widget.h"
+#include "window/toolbars/toolbar_widget.h"
 #include "window/widgets/window_geometry.h"
 #include "window_test_support.h"
 
+using hv::testing::ClickToolbarButton;
 using hv::testing::GradientPicture;
+using hv::testing::PressKey;
 using hv::testing::QuietSettings;
 using hv::testing::ReleaseOn;
 using hv::testing::StartedWindow;
@@ -51,6 +53,40 @@ bool Enabled(const hv::MainWindow& window, const char* name) {
     return window.Action(name)->isEnabled();
 }
 
+/// A started window on `fullDome` with every toolbar unfolded, so that clicks reach them.
+std::unique_ptr<WindowFixture> UnfoldedWindow(bool fullDome = true) {
+    auto fixture = std::make_unique<WindowFixture>();
+    fixture->WriteSettings(hv::testing::UnfoldedSettings(fullDome));
+    fixture->window->Startup();
+    return fixture;
+}
+
+/// Runs the user's steps, separated by spaces: "F7", "F8" and "+" are keys, "^Z" and "^Y" Ctrl+Z
+/// and Ctrl+Y; "half" and "full" the File/Display toolbar's dome buttons, "undo" and "redo" the
+/// left and right button on the Filters/Effects toolbar's Undo|Redo.
+void RunSteps(hv::MainWindow& window, const QString& steps) {
+    for (const QString& step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (step == "F7") {
+            PressKey(window, Qt::Key_F7);
+        } else if (step == "F8") {
+            PressKey(window, Qt::Key_F8);
+        } else if (step == "+") {
+            QTest::keyClick(&window, '+');
+        } else if (step == "^Z") {
+            PressKey(window, Qt::Key_Z, Qt::ControlModifier);
+        } else if (step == "^Y") {
+            PressKey(window, Qt::Key_Y, Qt::ControlModifier);
+        } else if (step == "half" || step == "full") {
+            ClickToolbarButton(window, hv::ToolbarKind::FileDisplay, step == "half" ? 10 : 11);
+        } else if (step == "undo" || step == "redo") {
+            ClickToolbarButton(window, hv::ToolbarKind::FiltersEffects, 12,
+                               step == "undo" ? Qt::LeftButton : Qt::RightButton);
+        } else {
+            QFAIL(qPrintable("unknown step " + step));
+        }
+    }
+}
+
 }  // namespace
 
 class ModeCommandsTest : public QObject {
@@ -58,9 +94,13 @@ class ModeCommandsTest : public QObject {
   private slots:
     void EnvironmentSwitch_data();
     void EnvironmentSwitch();
+    void ImageUndoBringsItsDomeBack_data();
+    void ImageUndoBringsItsDomeBack();
     void CropSelection();
     void CropWithoutSelectionChangesNothing();
     void EnterOutsideCropSelectionDoesNothing();
+    void ToolChangeEndsCropSelection_data();
+    void ToolChangeEndsCropSelection();
     void InspectMode();
     void CharacterKeys_data();
     void CharacterKeys();
@@ -113,6 +153,37 @@ void ModeCommandsTest::EnvironmentSwitch() {
     QCOMPARE(window.LastNotice(),
              switches ? QStringLiteral("Environment properties altered...") : notice);
     QVERIFY(window.Buffer().FireProgressEvent());
+}
+
+void ModeCommandsTest::ImageUndoBringsItsDomeBack_data() {
+    QTest::addColumn<bool>("fullDome");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("sampleY");
+    // A sample at row 100 of the starting dome moves with every change of the dome.
+    QTest::newRow("undo of a key across F7") << true << "F8 + F7 ^Z" << 150 << 50.0;
+    QTest::newRow("undo of a key across F8") << false << "F7 + F8 ^Z" << 300 << 200.0;
+    QTest::newRow("redo across the switch") << true << "F8 + F7 ^Z ^Y" << 300 << 100.0;
+    QTest::newRow("toolbar undo of its half dome") << true << "half undo" << 300 << 100.0;
+    QTest::newRow("toolbar redo of its half dome") << true << "half undo redo" << 150 << 50.0;
+    QTest::newRow("toolbar undo of its full dome") << false << "full undo" << 150 << 100.0;
+    QTest::newRow("menu undo of the toolbar's level") << true << "half ^Z" << 300 << 100.0;
+    QTest::newRow("undo within one dome") << true << "+ ^Z" << 300 << 100.0;
+}
+
+void ModeCommandsTest::ImageUndoBringsItsDomeBack() {
+    QFETCH(bool, fullDome);
+    QFETCH(QString, steps);
+    QFETCH(int, height);
+    QFETCH(double, sampleY);
+    auto fixture = UnfoldedWindow(fullDome);
+    hv::MainWindow& window = *fixture->window;
+    window.SetSolution({{100, 100, true}});
+    RunSteps(window, steps);
+    QCOMPARE(window.Buffer().Height(), height);
+    QCOMPARE(window.Settings().completeSphere, height == 300);
+    QCOMPARE(window.Viewport()->height(), height + 4);
+    QCOMPARE(window.GetSolution().front().y, sampleY);
 }
 
 void ModeCommandsTest::CropSelection() {
@@ -177,6 +248,46 @@ void ModeCommandsTest::EnterOutsideCropSelectionDoesNothing() {
     QCOMPARE(window.LastNotice(), notice);
     QCOMPARE(window.Buffer().Undos(), 0);
     QCOMPARE(window.Viewport()->Picture(), picture);
+}
+
+void ModeCommandsTest::ToolChangeEndsCropSelection_data() {
+    QTest::addColumn<int>("toolbar");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("Add | Remove samples") << int(hv::ToolbarKind::Solution) << 11 << "AddDelete";
+    QTest::newRow("Bulge | Pinch samples") << int(hv::ToolbarKind::Solution) << 12 << "PinchBulge";
+    QTest::newRow("heat diagram") << int(hv::ToolbarKind::FileDisplay) << 9 << "Nothing";
+}
+
+void ModeCommandsTest::ToolChangeEndsCropSelection() {
+    QFETCH(int, toolbar);
+    QFETCH(int, button);
+    QFETCH(QString, tool);
+    auto fixture = UnfoldedWindow();
+    hv::MainWindow& window = *fixture->window;
+    GradientImage(window);
+    window.SetSolution({{100, 100, true}});
+    hv::ImageBufferView* view = window.BufferView();
+    ClickToolbarButton(window, hv::ToolbarKind::FiltersEffects, 3);
+    QVERIFY(view->isVisible());
+    // A key adjusts the image and makes every control usable while the selection goes on.
+    QTest::keyClick(view, '+');
+    QVERIFY(view->isVisible());
+    Drag(view, {100, 50}, {300, 200});
+
+    ClickToolbarButton(window, hv::ToolbarKind(toolbar), button);
+    QCOMPARE(QString::fromStdString(window.CurrentTool()), tool);
+    QVERIFY(!view->isVisible());
+    QVERIFY(window.Viewport()->isVisible());
+    // The selection is over: Enter crops nothing, and the next one starts afresh.
+    const std::vector<std::uint8_t> pixels = PixelsOf(window.Buffer());
+    const int undos = window.Buffer().Undos();
+    QTest::keyClick(&window, Qt::Key_Return);
+    QCOMPARE(PixelsOf(window.Buffer()), pixels);
+    QCOMPARE(window.Buffer().Undos(), undos);
+    ClickToolbarButton(window, hv::ToolbarKind::FiltersEffects, 3);
+    QVERIFY(view->isVisible());
+    QCOMPARE(view->Selection().width, 0);
 }
 
 void ModeCommandsTest::InspectMode() {

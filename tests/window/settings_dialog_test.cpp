@@ -94,6 +94,8 @@ class SettingsDialogTest : public QObject {
     void ShowSettingsDialogAnswers();
     void CaptionsAndInfoShowTheirHelp();
     void InfoOpensTheInformationWindow();
+    void EnterPressesTheFocusedButton_data();
+    void EnterPressesTheFocusedButton();
 };
 
 void SettingsDialogTest::Layout_data() {
@@ -402,6 +404,52 @@ void SettingsDialogTest::InfoOpensTheInformationWindow() {
     QCOMPARE(title, QStringLiteral("Local filter info"));
     QCOMPARE(text, QStringLiteral("Blurs the wrapper image."));
     QVERIFY(dialog.isVisible());
+}
+
+void SettingsDialogTest::EnterPressesTheFocusedButton_data() {
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<bool>("stillOpen");
+    QTest::addColumn<QString>("help");
+    // The dialog opens with the focus in the field; Tab goes on to Info, OK and Cancel.
+    QTest::newRow("field: takes the value") << 0 << false << true << "";
+    QTest::newRow("Info: shows the help") << 1 << false << true << "Local filter info";
+    QTest::newRow("OK: answers") << 2 << true << false << "";
+    QTest::newRow("Cancel: no answer") << 3 << false << false << "";
+}
+
+void SettingsDialogTest::EnterPressesTheFocusedButton() {
+    QFETCH(int, tabs);
+    QFETCH(bool, answered);
+    QFETCH(bool, stillOpen);
+    QFETCH(QString, help);
+    NumberDialogRequest request = OneValue(1, 0, 5, 2);
+    request.title = "Gamma adjustment";
+    request.captions[0] = "Gamma factor";
+    request.dialogHelp = "Brightens or darkens the middle tones.";
+    FilterDialog dialog(request);
+    QString shown;
+    dialog.SetHelpViewer([&shown](const QString&, const QString& title) { shown = title; });
+    bool openAfterEnter = false;
+    OnModalWindow([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        QCOMPARE(QApplication::focusWidget(), dialog.TextBox(0));
+        QTest::keyClicks(dialog.TextBox(0), QStringLiteral("3"));
+        for (int i = 0; i < tabs; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        openAfterEnter = dialog.isVisible();
+        if (openAfterEnter) {
+            dialog.reject();
+        }
+    });
+    const std::optional<NumberDialogAnswer> answer = dialog.InitializeSettingsDialog();
+    QCOMPARE(openAfterEnter, stillOpen);
+    QCOMPARE(answer.has_value(), answered);
+    QCOMPARE(shown, help);
+    // Enter in the field or leaving it took the typed value whatever happened next.
+    QCOMPARE(dialog.Value(0), 3.0);
 }
 
 QTEST_MAIN(SettingsDialogTest)

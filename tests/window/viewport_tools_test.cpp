@@ -6,8 +6,8 @@
 #include <QMouseEvent>
 #include <QtTest>
 
-#include "window/viewport_tools/viewport_tools.h"
 #include "window/main/viewport_widget.h"
+#include "window/viewport_tools/viewport_tools.h"
 #include "window/widgets/window_geometry.h"
 #include "window_test_support.h"
 
@@ -114,6 +114,10 @@ class ViewportToolsTest : public QObject {
     void BrokenCursorFileKeepsTheCursor();
     void UnknownToolNameIsAnInternalError_data();
     void UnknownToolNameIsAnInternalError();
+    void ClickThatClosesTheHistogramPanelDoesNothingElse_data();
+    void ClickThatClosesTheHistogramPanelDoesNothingElse();
+    void SampleCountFollowsEditsWhileSamplesAreHidden_data();
+    void SampleCountFollowsEditsWhileSamplesAreHidden();
 };
 
 void ViewportToolsTest::AddDeleteClicks_data() {
@@ -477,6 +481,93 @@ void ViewportToolsTest::UnknownToolNameIsAnInternalError() {
     QCOMPARE(f.prompter.shown()[0].text,
              "Erroneous tool.cursor::assignment\r\ntool::code [" + tool.toStdString() + "]");
     QCOMPARE(f.prompter.shown()[0].buttons, hv::PromptButtons::Ok);
+}
+
+void ViewportToolsTest::ClickThatClosesTheHistogramPanelDoesNothingElse_data() {
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("modifier");
+    QTest::addColumn<bool>("samplesShown");
+    QTest::newRow("add") << "AddDelete" << int(Qt::LeftButton) << 0 << true;
+    QTest::newRow("remove") << "AddDelete" << int(Qt::RightButton) << 0 << true;
+    QTest::newRow("bulge") << "PinchBulge" << int(Qt::LeftButton) << 0 << true;
+    QTest::newRow("pinch") << "PinchBulge" << int(Qt::RightButton) << 0 << true;
+    QTest::newRow("lock") << "Nothing" << int(Qt::LeftButton) << int(Qt::ControlModifier) << true;
+    QTest::newRow("add, samples hidden") << "AddDelete" << int(Qt::LeftButton) << 0 << false;
+    QTest::newRow("Filters menu, samples hidden")
+        << "AddDelete" << int(Qt::RightButton) << 0 << false;
+}
+
+void ViewportToolsTest::ClickThatClosesTheHistogramPanelDoesNothingElse() {
+    QFETCH(QString, tool);
+    QFETCH(int, button);
+    QFETCH(int, modifier);
+    QFETCH(bool, samplesShown);
+    const hv::Solution solution{{300, 150, true}, {310, 150, true}, {300, 162, true}};
+    ToolsFixture f(solution, tool.toStdString());
+    f.SetToggles(samplesShown, false);
+    hv::testing::PressKey(f.window, Qt::Key_F5);
+    const QImage panel = f.Picture();
+
+    const QPoint at(305, 152);
+    QTest::mousePress(&f.viewport, Qt::MouseButton(button), Qt::KeyboardModifiers(modifier),
+                      OnViewport(at.x(), at.y()));
+    MoveOver(f.viewport, at + QPoint(20, 5), Qt::MouseButtons(button),
+             Qt::KeyboardModifiers(modifier));
+    QTest::mouseRelease(&f.viewport, Qt::MouseButton(button), Qt::KeyboardModifiers(modifier),
+                        OnViewport(at.x() + 20, at.y() + 5));
+
+    QVERIFY(f.Picture() != panel);  // closed
+    QCOMPARE(f.window.GetSolution(), solution);
+    QCOMPARE(f.Levels(), 0L);
+    QVERIFY(f.popups.empty());
+    QVERIFY(!f.window.GetSelCorner("A"));
+    // The panel is gone, and the next click does what the tool does.
+    Click(f.viewport, Qt::LeftButton, {100, 60});
+    QCOMPARE(f.window.GetSolution().size(), solution.size() + (tool == "AddDelete" ? 1 : 0));
+}
+
+void ViewportToolsTest::SampleCountFollowsEditsWhileSamplesAreHidden_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("add") << "add"
+                         << "4";
+    QTest::newRow("add, add") << "add add"
+                              << "5";
+    QTest::newRow("add, undo solution") << "add F11"
+                                        << "3";
+    QTest::newRow("delete unlocked") << "Del"
+                                     << "1";
+    QTest::newRow("right click opens the Filters menu") << "right"
+                                                        << "3";
+}
+
+void ViewportToolsTest::SampleCountFollowsEditsWhileSamplesAreHidden() {
+    QFETCH(QString, steps);
+    QFETCH(QString, caption);
+    ToolsFixture f({{100, 100, true}, {200, 100, false}, {300, 100, true}}, "AddDelete");
+    f.window.StoreSolutionUndoLevel();
+    QAction* info = f.window.Action("mnuSolutionInfo");
+    QCOMPARE(info->text(), QStringLiteral("3"));
+    hv::testing::PressKey(f.window, Qt::Key_F4);
+    QVERIFY(!f.window.GetDisplaySettings().samples);
+
+    int x = 100;
+    for (const QString& step : steps.split(QLatin1Char(' '))) {
+        if (step == "add") {
+            Click(f.viewport, Qt::LeftButton, {x += 50, 200});
+        } else if (step == "right") {
+            Click(f.viewport, Qt::RightButton, {100, 100});
+        } else if (step == "F11") {
+            hv::testing::PressKey(f.window, Qt::Key_F11);
+        } else if (step == "Del") {
+            hv::testing::PressKey(f.window, Qt::Key_Delete);
+        }
+    }
+    // A click adds a sample also while the samples are hidden; the count says how many.
+    QCOMPARE(info->text(), caption);
+    QCOMPARE(info->text(), QString::number(f.window.GetSolution().size()));
+    QVERIFY(info->isVisible());
 }
 
 QTEST_MAIN(ViewportToolsTest)

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "temp_folder.h"
 #include "window/main/main_window.h"
 #include "window/toolbars/toolbar_widget.h"
+#include "window/widgets/window_geometry.h"
 
 namespace hv::testing {
 
@@ -83,6 +85,35 @@ inline void Trigger(MainWindow& window, const QString& item) {
 inline void ReleaseOn(MainWindow& window, ToolbarKind kind, int button,
                       Qt::MouseButton mouseButton = Qt::LeftButton) {
     emit window.Toolbar(kind)->ButtonReleased(kind, button, mouseButton);
+}
+
+/// Settings that start quietly with all three toolbars unfolded, on a full or a half dome.
+inline AppSettings UnfoldedSettings(bool fullDome = true) {
+    AppSettings settings = QuietSettings();
+    settings.completeSphere = fullDome;
+    settings.fdToolbarHeight = 52;
+    settings.feToolbarHeight = 52;
+    settings.scToolbarHeight = 52;
+    return settings;
+}
+
+/// Presses and releases `mouseButton` over toolbar button `button` (1-12), in the middle of
+/// where its press and release ranges meet, as the user clicks it.
+inline void ClickToolbarButton(MainWindow& window, ToolbarKind kind, int button,
+                               Qt::MouseButton mouseButton = Qt::LeftButton) {
+    const ToolbarButton& hit = ToolbarButtons::For(kind).Button(button);
+    const int first = std::max(hit.pressRange.first, hit.releaseRange.first);
+    const int last = std::min(hit.pressRange.last, hit.releaseRange.last);
+    QTest::mouseClick(window.Toolbar(kind), mouseButton, {},
+                      QPoint((first + last) / 2 + kControlBorder, 25 + kControlBorder));
+}
+
+/// Types a key (with modifiers) into the main window as the keyboard does; the window is made
+/// the active one first, since menu shortcuts only work in the active window.
+inline void PressKey(MainWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, key, modifiers);
 }
 
 /// Checks what a command asked the settings dialog: its title, the two value captions (and no

@@ -193,6 +193,8 @@ bool MainWindow::RedrawViewport(RedrawMode mode) {
     if (!report.drawn) {
         return false;
     }
+    // The new picture has replaced the intensity analysis panel, if it was up.
+    histogramPanelShown_ = false;
     ShowViewportPicture();
     if (report.solutionInfo) {
         ApplySolutionInfo(*report.solutionInfo);
@@ -206,6 +208,22 @@ bool MainWindow::RedrawViewport(RedrawMode mode) {
 
 void MainWindow::ShowViewportPicture() {
     viewport_->SetPicture(renderer_.Picture());
+}
+
+bool MainWindow::SetSolution(Solution newSolution) {
+    if (!solution_.SetSolution(std::move(newSolution))) {
+        return false;
+    }
+    // The sample drawing keeps the item up to date only while the samples are shown; edits
+    // while they are hidden would otherwise leave an old count in the menu.
+    ShowSolutionCount();
+    return true;
+}
+
+void MainWindow::ShowSolutionCount() {
+    ApplySolutionInfo(solution_.HasSolution()
+                          ? SolutionInfo{true, std::to_string(solution_.Count())}
+                          : SolutionInfo{});
 }
 
 void MainWindow::ApplySolutionInfo(const SolutionInfo& info) {

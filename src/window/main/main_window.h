@@ -83,8 +83,9 @@ class MainWindow : public QMainWindow {
     /// A copy of the current solution (empty: none).
     Solution GetSolution() const { return solution_.GetSolution(); }
     /// Replaces the solution with a copy; false (and nothing changed) for more samples than a
-    /// solution holds.
-    bool SetSolution(Solution newSolution) { return solution_.SetSolution(std::move(newSolution)); }
+    /// solution holds. The solution-info item shows the new count at once, also while the
+    /// samples are hidden and no redraw draws them.
+    bool SetSolution(Solution newSolution);
     /// A copy of the display toggles.
     DisplayToggles GetDisplaySettings() const { return toggles_; }
     void SetDisplaySettings(const DisplayToggles& toggles) { toggles_ = toggles; }
@@ -107,12 +108,18 @@ class MainWindow : public QMainWindow {
     }
 
     const std::string& CurrentTool() const { return currentTool_; }
-    void SetCurrentTool(std::string tool) { currentTool_ = std::move(tool); }
+    /// Choosing any other tool during crop selection ends it: its surface leaves the viewport
+    /// and nothing is cropped.
+    void SetCurrentTool(std::string tool);
     long CurrentUndoLevel() const { return currentUndoLevel_; }
     void SetCurrentUndoLevel(long level) { currentUndoLevel_ = level; }
     bool HideAnalysis() const { return hideAnalysis_; }
     void SetHideAnalysis(bool hide) { hideAnalysis_ = hide; }
     bool StopSimulation() const { return blnStopSimulation_; }
+    /// True once the shutdown sequence has run: nothing may be stored or drawn any more.
+    bool IsShutDown() const { return shutDown_; }
+    /// True while the intensity analysis panel (F5) covers the viewport, until a redraw.
+    bool HistogramPanelShown() const { return histogramPanelShown_; }
     void SetStopSimulation(bool stop) { blnStopSimulation_ = stop; }
 
     // --- the model the window owns -----------------------------------------------------------
@@ -195,6 +202,8 @@ class MainWindow : public QMainWindow {
     void ClearProgressBox();
     void ShowViewportPicture();
     void ApplySolutionInfo(const SolutionInfo& info);
+    /// The solution-info item for the solution as it is: its sample count, or "no solution".
+    void ShowSolutionCount();
 
     // main_window_layout.cpp
     void ToggleFold(ToolbarKind kind);
@@ -280,6 +289,13 @@ class MainWindow : public QMainWindow {
     void CmdFullDomeEnvironment();
     void CmdHalfDomeEnvironment();
     void SwitchEnvironment(bool completeSphere, std::string_view undoText);
+    /// The dome setting, the layout and the solution (scaled) for an image already resized.
+    void ApplyDome(bool completeSphere);
+    /// Image undo (or redo) by one level; the dome follows the restored image. False when
+    /// there is no level.
+    bool StepImageHistory(bool redo);
+    /// Takes crop selection's surface off the viewport without cropping.
+    void EndCropSelection();
     void EnterCropSelection();
     void FinishCropSelection();
     void CmdInspectMode();
@@ -321,6 +337,7 @@ class MainWindow : public QMainWindow {
     std::optional<QPoint> varSelCornerA_;
     std::optional<QPoint> varSelCornerB_;
     bool shutDown_ = false;
+    bool histogramPanelShown_ = false;
 
     StatusLine statusLine_;
     ViewportRenderer renderer_;

@@ -320,12 +320,12 @@ void MainWindow::FiltersToolbarReleased(int button, Qt::MouseButton mouseButton)
             return;
         case 12:
             if (left) {
-                const bool undone = buffer_.Undos() > 0 && buffer_.Undo();
+                const bool undone = StepImageHistory(false);
                 ShowStatus(undone ? QStringLiteral("Changes to wrapper undone")
                                   : QStringLiteral("No more undo levels available"),
                            QString(), 1);
             } else {
-                const bool redone = buffer_.Redos() > 0 && buffer_.Redo();
+                const bool redone = StepImageHistory(true);
                 ShowStatus(redone ? QStringLiteral("Changes to wrapper redone")
                                   : QStringLiteral("No more redo levels available"),
                            QString(), 1);

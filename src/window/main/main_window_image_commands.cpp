@@ -93,7 +93,7 @@ bool MainWindow::PasteImage() {
 // The menu items say what they did, as the toolbar's undo button does: the notice of the
 // change just undone must not stay on the line as if it still held.
 void MainWindow::CmdUndoImage() {
-    const bool undone = buffer_.Undos() > 0 && buffer_.Undo();
+    const bool undone = StepImageHistory(false);
     ShowStatus(undone ? QStringLiteral("Changes to wrapper undone")
                       : QStringLiteral("No more undo levels available"),
                QString(), 1);
@@ -101,7 +101,7 @@ void MainWindow::CmdUndoImage() {
 }
 
 void MainWindow::CmdRedoImage() {
-    const bool redone = buffer_.Redos() > 0 && buffer_.Redo();
+    const bool redone = StepImageHistory(true);
     ShowStatus(redone ? QStringLiteral("Changes to wrapper redone")
                       : QStringLiteral("No more redo levels available"),
                QString(), 1);

@@ -55,16 +55,33 @@ void MainWindow::SwitchEnvironment(bool completeSphere, std::string_view undoTex
         buffer_.SetFireProgressEvent(true);
         return;
     }
-    settings_.completeSphere = completeSphere;
-    LayoutMainWindow();
-    if (IsSolution(2) && solution_.HasSolution()) {
-        solution_.SetSolution(ScaleSolution(solution_.GetSolution(), completeSphere ? 2.0 : 0.5,
-                                            PixelPosition{0.0, 0.0},
-                                            ScaleOptions{false, true, false}, kDomeWidth, height));
-    }
+    ApplyDome(completeSphere);
     RedrawViewport(RedrawMode::Full());
     buffer_.SetFireProgressEvent(true);
     ShowStatus(QStringLiteral("Environment properties altered..."), QString(), 1);
+}
+
+void MainWindow::ApplyDome(bool completeSphere) {
+    settings_.completeSphere = completeSphere;
+    LayoutMainWindow();
+    if (IsSolution(2) && solution_.HasSolution()) {
+        solution_.SetSolution(ScaleSolution(
+            solution_.GetSolution(), completeSphere ? 2.0 : 0.5, PixelPosition{0.0, 0.0},
+            ScaleOptions{false, true, false}, kDomeWidth, DomeHeight(completeSphere)));
+    }
+}
+
+bool MainWindow::StepImageHistory(bool redo) {
+    const bool stepped =
+        redo ? buffer_.Redos() > 0 && buffer_.Redo() : buffer_.Undos() > 0 && buffer_.Undo();
+    // A level holds the picture of its time, made for the dome of its time (the environment
+    // switch of the toolbar even records one). The dome comes back with it, as a switch
+    // would bring it, so that the image's rows and the dome always agree.
+    if (stepped && buffer_.Width() == kDomeWidth &&
+        buffer_.Height() == DomeHeight(!settings_.completeSphere)) {
+        ApplyDome(!settings_.completeSphere);
+    }
+    return stepped;
 }
 
 void MainWindow::ShowBufferView() {
@@ -87,6 +104,23 @@ void MainWindow::EnterCropSelection() {
     keyPreview_ = true;
     currentTool_ = "CropSelect";
     ShowStatus(QStringLiteral("Select an area to crop. Hit 'Enter' to complete"), QString(), 1);
+}
+
+void MainWindow::SetCurrentTool(std::string tool) {
+    if (currentTool_ == "CropSelect" && tool != currentTool_) {
+        EndCropSelection();
+    }
+    currentTool_ = std::move(tool);
+}
+
+void MainWindow::EndCropSelection() {
+    // After a key the toolbars work during crop selection; a tool chosen there must not leave
+    // the selection surface over the viewport, taking the clicks meant for the new tool.
+    bufferView_->ClearSelection();
+    if (!inspecting_) {
+        bufferView_->hide();
+        bufferView_->SetTool(ImageBufferView::MouseTool::None);
+    }
 }
 
 void MainWindow::FinishCropSelection() {

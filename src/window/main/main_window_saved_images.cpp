@@ -37,6 +37,8 @@ void MainWindow::CmdIntensityAnalysis() {
     // On a white panel that stays until the next redraw clears it.
     if (renderer_.RenderChannelHistogram(buffer_, settings_, true)) {
         ShowViewportPicture();
+        // Its "Click to close" makes the next click on the viewport a close and nothing else.
+        histogramPanelShown_ = true;
     }
 }
 

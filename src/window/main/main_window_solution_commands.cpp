@@ -103,7 +103,7 @@ void MainWindow::StepSolutionUndo(long step, const char* noMoreNotice) {
         prompter_.Tell(content.problem, "Solution undo", PromptIcon::Warning);
         return;
     }
-    solution_.SetSolution(std::move(content.solution));
+    SetSolution(std::move(content.solution));
     RedrawViewport(RedrawMode::Full());
     currentUndoLevel_ = level;
     ShowStatus(step < 0 ? QStringLiteral("Changes to solution undone")
@@ -132,7 +132,7 @@ void MainWindow::ChangeLocks(int mode) {
     for (Sample& sample : samples) {
         sample.unlocked = mode == kUnlockAll ? true : mode == kLockAll ? false : !sample.unlocked;
     }
-    solution_.SetSolution(std::move(samples));
+    SetSolution(std::move(samples));
     ShowStatus(mode == kUnlockAll ? QStringLiteral("All samples unlocked")
                : mode == kLockAll ? QStringLiteral("All samples locked")
                                   : QStringLiteral("Locked status inverted"),
@@ -155,7 +155,7 @@ void MainWindow::CmdDeleteUnlocked() {
         }
     }
     // None kept: an empty list is "no solution".
-    solution_.SetSolution(std::move(kept));
+    SetSolution(std::move(kept));
     ShowStatus(QStringLiteral("Unlocked samples deleted"), QString(), 1);
     RedrawViewport(RedrawMode::Overlay());
     StoreSolutionUndoLevel();

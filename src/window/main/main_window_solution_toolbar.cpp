@@ -85,11 +85,11 @@ void MainWindow::SwitchSolutionTool(const char* tool, Qt::MouseButton mouseButto
         SolutionViewOn();
         RedrawViewport(RedrawMode::Full());
         Tools().AssignToolCursor(tool);
-        currentTool_ = tool;
+        SetCurrentTool(tool);
         ShowStatus(QString::fromUtf8(notice), QString(), 1);
     } else if (mouseButton == Qt::RightButton) {
         Tools().AssignToolCursor("Nothing");
-        currentTool_ = "Nothing";
+        SetCurrentTool("Nothing");
         ShowStatus(QStringLiteral("Switched to normal mode"), QString(), 1);
     }
     ClampHeldSolution();
@@ -142,7 +142,7 @@ void MainWindow::RunSolutionOperation(int button, bool askSettings) {
             result = DuplicateGridReduction(current, settings_, buffer_, callbacks);
             break;
     }
-    solution_.SetSolution(std::move(result.solution));
+    SetSolution(std::move(result.solution));
 
     // Judged by the operation's own answer: a reduction that kept nothing leaves the old
     // solution in place, which must not pass for its result.

@@ -90,7 +90,7 @@ void MainWindow::FileDisplayToolbarReleased(int button, Qt::MouseButton mouseBut
         case 7:
             // Without the samples on screen their tools have nothing to work on.
             if (currentTool_ == "AddDelete" || currentTool_ == "PinchBulge") {
-                currentTool_ = "Nothing";
+                SetCurrentTool("Nothing");
                 Tools().AssignToolCursor("Nothing");
             }
             toggles_.samples = !toggles_.samples;
@@ -105,7 +105,7 @@ void MainWindow::FileDisplayToolbarReleased(int button, Qt::MouseButton mouseBut
         case 9:
             ShowStatus(QStringLiteral("Image warmth display triggered..."), QString(), 1);
             toggles_.heat = !toggles_.heat;
-            currentTool_ = "Nothing";
+            SetCurrentTool("Nothing");
             Tools().AssignToolCursor("Nothing");
             RedrawViewport(RedrawMode::Full());
             return;

@@ -188,8 +188,10 @@ void FilterDialog::BuildButtons() {
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
     cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    // Enter presses the button that has the focus (Cancel and Info too), and OK elsewhere but
+    // in the text fields, where it takes the typed value.
     for (QPushButton* button : {cmdInfo_, cmdOK_, cmdCancel_}) {
-        button->setAutoDefault(false);
+        button->setAutoDefault(true);
     }
     cmdOK_->setDefault(true);
 

@@ -1,5 +1,9 @@
 #include "window/toolbars/held_simulation.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+
 #include "display/display_toggles.h"
 #include "window/main/main_window.h"
 #include "window/toolbars/toolbar_widget.h"
@@ -46,6 +50,12 @@ int HeldSimulation::Run(SimulationKind kind) {
         return 0;
     }
     running_ = true;
+    releasedElsewhere_ = false;
+    QCoreApplication::instance()->installEventFilter(this);
+    // A release over a window that a modal dialog blocks reaches no widget at all; only the
+    // program's record of the held buttons tells of it. Followed when the press is recorded
+    // there (a press made by the window system, not one sent straight to the toolbar).
+    const bool buttonsRecorded = QGuiApplication::mouseButtons() != Qt::NoButton;
 
     DisplayToggles toggles = window_.GetDisplaySettings();
     toggles.samples = true;
@@ -71,7 +81,20 @@ int HeldSimulation::Run(SimulationKind kind) {
             window_.RunPendingEvents();
         }
         emit PassFinished(run.Passes());
+        if (buttonsRecorded && QGuiApplication::mouseButtons() == Qt::NoButton) {
+            window_.SetStopSimulation(true);
+            releasedElsewhere_ = true;
+        }
     } while (!window_.StopSimulation());
+    QCoreApplication::instance()->removeEventFilter(this);
+    if (window_.IsShutDown()) {
+        // The settings, the undo store and the backup image are final: leave them so.
+        running_ = false;
+        return run.Passes();
+    }
+    if (releasedElsewhere_) {
+        toolbar_.ClearDrawings();
+    }
 
     window_.RedrawViewport(RedrawMode::Full());
     window_.ShowStatus(QString::fromUtf8(run.ClosingText()), QString(), 1);
@@ -81,6 +104,16 @@ int HeldSimulation::Run(SimulationKind kind) {
     }
     running_ = false;
     return run.Passes();
+}
+
+bool HeldSimulation::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        window_.SetStopSimulation(true);
+        if (watched != &toolbar_ && watched->isWidgetType()) {
+            releasedElsewhere_ = true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace hv

@@ -26,6 +26,10 @@ class ToolbarWidget;
 /// meanwhile (the release, moves, keys) runs nested in it. Each pass starts from the window's
 /// solution as it is then, so a change made meanwhile is kept; the run ends early when the
 /// solution is gone.
+///
+/// Any mouse release during the run ends it, wherever it lands: a window opened from the
+/// keyboard (Ctrl+O) takes the mouse from the toolbar, and the release then reaches that window
+/// instead. A shutdown meanwhile (Ctrl+Q) ends the run too, without storing or drawing.
 class HeldSimulation : public QObject {
     Q_OBJECT
   public:
@@ -45,12 +49,19 @@ class HeldSimulation : public QObject {
     /// A pass has been stored and redrawn; `passes` counts them from 1 within the press.
     void PassFinished(int passes);
 
+  protected:
+    /// While a press runs: sees every mouse release of the program.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void OnButtonPressed(ToolbarKind kind, int button, Qt::MouseButton mouseButton);
 
     MainWindow& window_;
     ToolbarWidget& toolbar_;
     bool running_ = false;
+    // A release during the run reached some other widget than the toolbar, which therefore
+    // still shows its pressed frame.
+    bool releasedElsewhere_ = false;
 };
 
 }  // namespace hv

@@ -13,8 +13,8 @@
 #include "core/solution_holder.h"
 #include "display/display_toggles.h"
 #include "window/main/main_window.h"
-#include "window/viewport_tools/viewport_cursor.h"
 #include "window/main/viewport_widget.h"
+#include "window/viewport_tools/viewport_cursor.h"
 
 namespace hv {
 namespace {
@@ -77,6 +77,11 @@ bool ViewportTools::AssignToolCursor(const std::string& strTool) {
 
 void ViewportTools::MousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                                  QPoint at) {
+    if (window_.HistogramPanelShown() || closingPanel_) {
+        // The panel hides the samples; the user clicks it away and means nothing else by it.
+        closingPanel_ = true;
+        return;
+    }
     if (ModifierHeld(modifiers)) {
         ModifierPress(at);
         return;
@@ -111,6 +116,9 @@ void ViewportTools::MouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers m
     if (!(noButton || leftAlone || rightAlone) || viewport_.Tag() == kTagBusy) {
         return;
     }
+    if (closingPanel_ || window_.HistogramPanelShown()) {
+        return;
+    }
     if (ModifierHeld(modifiers)) {
         if (const std::optional<QPoint> cornerA = window_.GetSelCorner("A")) {
             window_.SelCorner("B", at);
@@ -138,6 +146,10 @@ void ViewportTools::MouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers m
 void ViewportTools::MouseReleased(Qt::MouseButton /*button*/, Qt::KeyboardModifiers modifiers,
                                   QPoint at) {
     viewport_.SetTag(kTagIdle);
+    if (std::exchange(closingPanel_, false)) {
+        OverlayRedraw();  // closes the panel
+        return;
+    }
     const bool strokeEnded = std::exchange(strokeRunning_, false);
     if (ModifierHeld(modifiers) && window_.GetSelCorner("A") && window_.GetSelCorner("B")) {
         if (strokeEnded) {

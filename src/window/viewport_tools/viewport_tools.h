@@ -31,6 +31,8 @@ class ViewportWidget;
 ///   still held unlocks every sample inside it (undo levels only with
 ///   AppSettings.selectionUndo).
 /// - A right click while the samples are hidden opens the Filters menu at the pointer.
+/// - While the intensity analysis panel covers the viewport, a click only closes it: its press,
+///   its moves and its release edit nothing, and no sample is circled under the panel.
 ///
 /// Positions are the viewport's drawing-area pixels, the wrapper image's pixels. Tool names are
 /// compared without regard to letter case, except for the hover highlight, which needs exactly
@@ -82,6 +84,9 @@ class ViewportTools : public QObject {
     // Set by a press that begins a brush stroke, so that its release records the stroke's one
     // undo level; releases that end no stroke (lock clicks, pop-up menus) record none.
     bool strokeRunning_ = false;
+    // Set by a press on the intensity analysis panel: that click closes the panel and does
+    // nothing else, up to and including its release.
+    bool closingPanel_ = false;
 };
 
 }  // namespace hv
