@@ -169,8 +169,9 @@ void StartupShutdownTest::StartupNoticeOnTheStatusLine() {
         }
     }
     QVERIFY(inkInMessage > 50);
-    // Progress 100 at start-up: the bar is full, with its percentage.
-    QCOMPARE(picture.pixel(597, 10) | 0xFF000000u, hv::kStatusInkColour);
+    // The start-up's progress (100) leaves with the start-up: an empty box, its frame alone.
+    QCOMPARE(picture.pixel(597, 10) | 0xFF000000u, hv::kStatusPanelColour);
+    QCOMPARE(picture.pixel(598, 10) | 0xFF000000u, hv::kStatusInkColour);
     // The status line's widget shows the same picture.
     QCOMPARE(
         static_cast<hv::PictureBox*>(fixture.window->findChild<QWidget*>("Statusbar"))->Picture(),
