@@ -400,6 +400,32 @@ void ColourPickerTest::PaletteMenuSwitchesThePicture() {
     QVERIFY(f.prompter.shown().empty());
 }
 
+/// The 54-byte header of a 24-bit bitmap of width x height pixels stored top to bottom (a
+/// negative height), with a few pixels' data after it.
+static std::string TopDownBitmapHeader(std::int32_t width, std::int32_t height) {
+    std::string bytes = "BM";
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    put(54 + 96, 4);  // file size
+    put(0, 4);        // reserved
+    put(54, 4);       // pixel data offset
+    put(40, 4);       // info header size
+    put(static_cast<std::uint32_t>(width), 4);
+    put(static_cast<std::uint32_t>(-height), 4);  // top to bottom
+    put(1, 2);                                    // planes
+    put(24, 2);                                   // bits a pixel
+    put(0, 4);                                    // no compression
+    put(0, 4);                                    // image size
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    bytes.append(96, '\x40');
+    return bytes;
+}
+
 void ColourPickerTest::BrokenPaletteIsReportedAndThePickerStaysUsable_data() {
     QTest::addColumn<QString>("content");  // "" no file, "dir" a folder, else the file's bytes
     QTest::addColumn<QString>("number");
@@ -411,6 +437,9 @@ void ColourPickerTest::BrokenPaletteIsReportedAndThePickerStaysUsable_data() {
                                    << "Number [481]";
     QTest::newRow("empty") << " "
                            << "Number [481]";
+    // A bitmap stored top to bottom gives a negative height; its size must still be checked.
+    QTest::newRow("top-down and too tall") << "top-down-tall"
+                                           << "Number [481]";
 }
 
 void ColourPickerTest::BrokenPaletteIsReportedAndThePickerStaysUsable() {
@@ -421,6 +450,8 @@ void ColourPickerTest::BrokenPaletteIsReportedAndThePickerStaysUsable() {
     fs::create_directories(assets / "Spectra");
     if (content == "dir") {
         fs::create_directories(spectrum);
+    } else if (content == "top-down-tall") {
+        hv::testing::WriteWholeFile(spectrum, TopDownBitmapHeader(8, 1'310'757));
     } else if (!content.isEmpty()) {
         hv::testing::WriteWholeFile(spectrum, content.trimmed().toStdString());
     }

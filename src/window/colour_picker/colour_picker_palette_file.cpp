@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <cstdlib>
 #include <system_error>
 
 #include "display/render_primitives.h"
@@ -29,8 +30,11 @@ PaletteFileResult ReadPaletteFile(const std::filesystem::path& file, PackedColou
         return Failure(kFileNotFound, "File not found: " + file.string());
     }
     QImageReader reader(QFile::decodeName(QByteArray::fromStdString(file.native())));
+    // A bitmap stored top to bottom reports a negative height, which Qt calls an invalid size:
+    // the check takes the sides' magnitudes, so such a file cannot pass it.
     const QSize size = reader.size();
-    if (size.isValid() && (size.width() > kLargestSide || size.height() > kLargestSide)) {
+    if (std::abs(static_cast<long long>(size.width())) > kLargestSide ||
+        std::abs(static_cast<long long>(size.height())) > kLargestSide) {
         return Failure(kInvalidPicture, "Invalid picture (too large): " + file.string());
     }
     QImage picture;
