@@ -54,6 +54,11 @@ const RadianceMap* RadianceRun::Map(std::string& error) {
         RadianceLoadResult loaded = LoadRadianceMap(image_, kDomeWidth, DomeHeight(fullDome_));
         if (loaded.status) {
             map_ = std::move(loaded.map);
+            if (loaded.cleanedPixels > 0) {
+                cleanedNotice_ = std::to_string(loaded.cleanedPixels) +
+                                 " pixels of the image held invalid radiance (not a number, "
+                                 "infinite or negative) and count as 0";
+            }
         } else {
             loadError_ = "cannot read the radiance of the image: " + loaded.status.message();
         }
@@ -80,7 +85,8 @@ StepOutcome RadianceRun::RunSampler(const BatchStep& step, SolutionHolder& solut
     (void)ClampSolution(solution, kDomeWidth, DomeHeight(fullDome_));
     sampled_ = solution.View();
     regions_ = std::move(sampling.regions);
-    return {true, std::string(SamplerCompletedNotice(sampler)), {}};
+    // The load's word on invalid values goes with the step that read the image.
+    return {true, std::string(SamplerCompletedNotice(sampler)), std::exchange(cleanedNotice_, {})};
 }
 
 std::optional<MeterReport> RadianceRun::Measure(const Solution& samples, EnergyCells cells,

@@ -58,6 +58,8 @@ class RadianceRun {
     bool fullDome_;
     std::optional<RadianceMap> map_;
     std::string loadError_;
+    /// How many of the image's pixels held invalid values, said once by the step that loaded it.
+    std::string cleanedNotice_;
     Solution sampled_;  ///< the last sampler's samples, to tell whether its regions still hold
     std::vector<MapRegion> regions_;
 };

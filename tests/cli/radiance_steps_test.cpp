@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,35 @@ TEST(RadianceSteps, SamplersReportTheirNotices) {
     EXPECT_EQ(report.steps[0].outcome.status, "Median-cut sampling completed");
     EXPECT_EQ(report.steps[1].outcome.status, "Variance-minimisation sampling completed");
     EXPECT_EQ(report.steps[1].samples, 8u);
+}
+
+// A float image whose pixels hold values that are no radiance: the step that reads it says how
+// many, once, and the lights carry the rest.
+TEST(RadianceSteps, InvalidRadianceIsCountedOnce) {
+    const hv::testing::TempFolder folder;
+    // A portable float map, 16 x 8 RGB, rows bottom to top, little-endian (negative scale).
+    std::string pfm = "PF\n16 8\n-1.0\n";
+    for (int i = 0; i < 16 * 8; ++i) {
+        const float invalid[] = {std::numeric_limits<float>::quiet_NaN(), -2.0f,
+                                 std::numeric_limits<float>::infinity()};
+        for (int channel = 0; channel < 3; ++channel) {
+            const float value = i < 3 ? invalid[i] : 0.5f + 0.01f * static_cast<float>(i % 7);
+            pfm.append(reinterpret_cast<const char*>(&value), sizeof value);
+        }
+    }
+    hv::testing::WriteWholeFile(folder / "odd.pfm", pfm);
+    const std::vector<std::string> arguments = {(folder / "odd.pfm").string(), "varmin:4",
+                                                "median-cut:4", "--seed", "1"};
+    const CommandLine line = ParseCommandLine(arguments);
+    ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
+    BatchEnvironment environment;
+    const BatchReport report = RunBatch(line.options, environment);
+    ASSERT_EQ(report.exitCode, kExitSuccess) << report.error;
+    ASSERT_EQ(report.steps.size(), 2u);
+    EXPECT_NE(report.steps[0].outcome.notice.find("3 pixels of the image held invalid radiance"),
+              std::string::npos)
+        << report.steps[0].outcome.notice;
+    EXPECT_EQ(report.steps[1].outcome.notice, "");
 }
 
 }  // namespace
