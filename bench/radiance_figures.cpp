@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "figure_maps.h"
 #include "radiance/energy_samplers.h"
 #include "radiance/fidelity_meter.h"
 #include "radiance/light_energies.h"
@@ -77,19 +78,13 @@ int main(int argc, char** argv) {
               << "|---|---|---|---|---|---|---|---|---|---|\n";
     int failures = 0;
     for (const std::filesystem::path& image : images) {
-        const hv::RadianceLoadResult input =
-            hv::LoadRadianceMap(image, hv::kDomeWidth, hv::kFullDomeHeight);
-        if (!input.status) {
-            std::cerr << input.status.message() << "\n";
+        const std::optional<FigureMaps> maps = LoadFigureMaps(image);
+        if (!maps) {
             ++failures;
             continue;
         }
-        hv::RadianceLoadResult truth;
-        if (input.sourceWidth == 2 * input.sourceHeight && input.sourceWidth != hv::kDomeWidth) {
-            truth = hv::LoadRadianceMap(image, input.sourceWidth, input.sourceHeight);
-        }
-        const hv::RadianceMap& truthMap =
-            truth.status && !truth.map.Empty() ? truth.map : input.map;
+        const hv::RadianceLoadResult& input = maps->input;
+        const hv::RadianceMap& truthMap = maps->Truth();
         const hv::MapResponse response = hv::ComputeMapResponse(truthMap, normals);
         const std::string inputText = std::to_string(input.map.Width()) + " x " +
                                       std::to_string(input.map.Height()) +

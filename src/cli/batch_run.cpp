@@ -12,8 +12,8 @@
 #include "cli/batch_prompter.h"
 #include "cli/batch_report.h"
 #include "cli/filter_steps.h"
-#include "cli/radiance_steps.h"
 #include "cli/output_targets.h"
+#include "cli/radiance_steps.h"
 #include "cli/solution_steps.h"
 #include "cli/step_progress.h"
 #include "core/solution_holder.h"
@@ -148,15 +148,13 @@ class Run {
             // LoadSettings would write a missing file with the defaults: a typing error in the
             // name must not create files.
             if (const std::string reason = UnreadableFileReason(file); !reason.empty()) {
-                return Fail(kExitUsage,
-                            "cannot read the settings file " + Quoted(file) + ": " +
-                                (reason == "does not exist" ? "there is no such file"
-                                                            : "it " + reason));
+                return Fail(kExitUsage, "cannot read the settings file " + Quoted(file) + ": " +
+                                            (reason == "does not exist" ? "there is no such file"
+                                                                        : "it " + reason));
             }
             // Described first as what it is: the window's warnings would say that defaults are
             // used, but a batch run stops at a damaged file.
-            if (const std::vector<std::string> damage = SettingsFileDamage(file);
-                !damage.empty()) {
+            if (const std::vector<std::string> damage = SettingsFileDamage(file); !damage.empty()) {
                 return Fail(kExitUsage,
                             "the settings file " + Quoted(file) + " is damaged: " + Joined(damage));
             }
