@@ -103,7 +103,8 @@ void MainWindow::StepSolutionUndo(long step, const char* noMoreNotice) {
         prompter_.Tell(content.problem, "Solution undo", PromptIcon::Warning);
         return;
     }
-    SetSolution(std::move(content.solution));
+    // A level stored before a dome switch may hold rows the current image no longer has.
+    SetSolution(ClampedSolution(std::move(content.solution), buffer_.Width(), buffer_.Height()));
     RedrawViewport(RedrawMode::Full());
     currentUndoLevel_ = level;
     ShowStatus(step < 0 ? QStringLiteral("Changes to solution undone")
