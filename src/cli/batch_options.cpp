@@ -1,6 +1,7 @@
 #include "cli/batch_options.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "settings/app_settings.h"
@@ -23,6 +24,13 @@ enum class OptionId {
     Json,
     Meter,
     Energy,
+    List,
+    Jobs,
+    Rig,
+    RigUp,
+    RigRotation,
+    Preview,
+    FiveAmColours,
     Help,
     Version,
 };
@@ -47,6 +55,13 @@ constexpr OptionSpec kOptions[] = {
     {OptionId::Json, "json", 0, false},
     {OptionId::Meter, "meter", 0, false},
     {OptionId::Energy, "energy", 0, true},
+    {OptionId::List, "list", 0, true},
+    {OptionId::Jobs, "jobs", 0, true},
+    {OptionId::Rig, "rig", 0, true},
+    {OptionId::RigUp, "rig-up", 0, true},
+    {OptionId::RigRotation, "rig-rotation", 0, true},
+    {OptionId::Preview, "preview", 0, true},
+    {OptionId::FiveAmColours, "5am-colours", 0, true},
     {OptionId::Help, "help", 'h', false},
     {OptionId::Version, "version", 0, false},
 };
@@ -71,6 +86,11 @@ const OptionSpec* FindShort(char name) {
 
 std::string OptionLabel(const OptionSpec& spec) {
     return "--" + std::string(spec.longName);
+}
+
+/// Whether `argument` is meant as a step: the text before its first ':' is a step's name.
+bool NamesStep(std::string_view argument) {
+    return FindStep(argument.substr(0, argument.find(':'))) != nullptr;
 }
 
 CommandLine Failure(std::string error) {
@@ -167,6 +187,60 @@ bool ApplyOption(const OptionSpec& spec, const std::string& value, BatchOptions&
             options.overrides.push_back(std::move(setting));
             return true;
         }
+        case OptionId::List:
+            return SetOnce(options.list, value, spec, error);
+        case OptionId::Preview:
+            return SetOnce(options.preview, value, spec, error);
+        case OptionId::Rig:
+            if (value.empty()) {
+                error = "option --rig needs a file name";
+                return false;
+            }
+            options.rigs.emplace_back(value);
+            return true;
+        case OptionId::Jobs: {
+            const auto jobs = ParseWholeNumber(value);
+            if (options.jobs) {
+                error = "option --jobs is given twice";
+                return false;
+            }
+            if (!jobs || *jobs < 1 || *jobs > 1024) {
+                error =
+                    "--jobs " + QuoteForMessage(value) + " is not a whole number from 1 to 1024";
+                return false;
+            }
+            options.jobs = static_cast<unsigned>(*jobs);
+            return true;
+        }
+        case OptionId::RigUp:
+            if (value == "z") {
+                options.rigUp = UpAxis::Z;
+            } else if (value == "y") {
+                options.rigUp = UpAxis::Y;
+            } else {
+                error = "--rig-up " + QuoteForMessage(value) + " is neither z nor y";
+                return false;
+            }
+            return true;
+        case OptionId::RigRotation: {
+            const auto degrees = ParseReal(value, ".");
+            if (!degrees) {
+                error = "--rig-rotation " + QuoteForMessage(value) + " is not a number of degrees";
+                return false;
+            }
+            options.rigRotationDegrees = *degrees;
+            return true;
+        }
+        case OptionId::FiveAmColours:
+            if (value == "pixel") {
+                options.fiveAmColours = FiveAmColours::Pixel;
+            } else if (value == "energy") {
+                options.fiveAmColours = FiveAmColours::Energy;
+            } else {
+                error = "--5am-colours " + QuoteForMessage(value) + " is neither pixel nor energy";
+                return false;
+            }
+            return true;
         case OptionId::Help:
         case OptionId::Version:
             return true;  // handled before
@@ -247,19 +321,28 @@ CommandLine ParseCommandLine(std::span<const std::string> arguments) {
         }
     }
 
-    if (positional.empty()) {
-        return Failure("no IMAGE was given");
-    }
-    options.image = positional.front();
-    if (options.image.empty()) {
-        return Failure("the IMAGE name is empty");
-    }
-    for (std::size_t i = 1; i < positional.size(); ++i) {
-        StepParse parsed = ParseStep(positional[i]);
+    // IMAGEs come first, then the steps: an argument is a step when the text before its first
+    // ':' names one, and every argument after the first step is a step. An image whose name is a
+    // step's is written with a folder ("./grid").
+    for (const std::string& argument : positional) {
+        if (options.steps.empty() && !NamesStep(argument)) {
+            if (argument.empty()) {
+                return Failure("the IMAGE name is empty");
+            }
+            options.images.emplace_back(argument);
+            continue;
+        }
+        StepParse parsed = ParseStep(argument);
         if (!parsed.step) {
             return Failure(parsed.error);
         }
         options.steps.push_back(std::move(*parsed.step));
+    }
+    if (options.images.empty() && !options.list) {
+        return Failure("no IMAGE was given");
+    }
+    if (!options.images.empty()) {
+        options.image = options.images.front();
     }
     CommandLine result;
     result.action = CommandLine::Action::Run;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/step_table.h"
+#include "rig/rig_orientation.h"
 
 namespace hv::cli {
 
@@ -25,6 +26,12 @@ enum class EnergyCells {
     Voronoi,    ///< --energy voronoi
 };
 
+/// What --5am-colours writes as each sample's colour in the lighting data file.
+enum class FiveAmColours {
+    Pixel,   ///< the wrapper image's colour under the sample (the window's file)
+    Energy,  ///< the light's energy, scaled so the brightest light is 255
+};
+
 /// One --set FIELD=VALUE, already checked against the settings field table.
 struct SettingOverride {
     std::string field;
@@ -33,10 +40,18 @@ struct SettingOverride {
 
 /// Everything the command line asks for.
 struct BatchOptions {
-    std::filesystem::path image;                    ///< the environment image, fitted to the dome
-    std::vector<BatchStep> steps;                   ///< run in this order
-    std::optional<std::filesystem::path> output;    ///< -o: the lighting data file
-    std::optional<std::filesystem::path> solution;  ///< --solution: the starting solution
+    /// The environment image this run fits to the dome: the first of `images`. A run over a
+    /// library of maps runs each map with its own copy of the options, `image` set to that map.
+    std::filesystem::path image;
+    /// Every IMAGE argument, in command-line order (the maps of --list are not among them).
+    std::vector<std::filesystem::path> images;
+    /// --list FILE: more images, one path a line; read by the library run, not by the parser.
+    std::optional<std::filesystem::path> list;
+    /// --jobs N (N >= 1): maps run in parallel; nullopt: the number of cores.
+    std::optional<unsigned> jobs;
+    std::vector<BatchStep> steps;                        ///< run in this order
+    std::optional<std::filesystem::path> output;         ///< -o: the lighting data file
+    std::optional<std::filesystem::path> solution;       ///< --solution: the starting solution
     std::optional<std::filesystem::path> settingsFile;   ///< --settings: read before anything
     std::optional<std::filesystem::path> writeSettings;  ///< --write-settings
     std::optional<std::filesystem::path> exportImage;    ///< --export-image
@@ -47,6 +62,13 @@ struct BatchOptions {
     bool json = false;                                   ///< --json: a JSON summary on stdout
     bool meter = false;  ///< --meter: print the fidelity meter's figures for the final solution
     EnergyCells energy = EnergyCells::Automatic;  ///< --energy region|voronoi
+    /// --rig FILE (repeatable, in the order given): light rigs of the final solution; the
+    /// format comes from the ending (.json, .csv, .usda).
+    std::vector<std::filesystem::path> rigs;
+    UpAxis rigUp = UpAxis::Z;         ///< --rig-up z|y
+    double rigRotationDegrees = 0.0;  ///< --rig-rotation DEG: the map turned about the up axis
+    std::optional<std::filesystem::path> preview;        ///< --preview FILE.png: the sphere preview
+    FiveAmColours fiveAmColours = FiveAmColours::Pixel;  ///< --5am-colours pixel|energy
 };
 
 /// What the command line asks the program to do.
