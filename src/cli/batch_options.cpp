@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+
+#include <CLI/CLI.hpp>
 
 #include "settings/app_settings.h"
 #include "settings/settings_fields.h"
@@ -251,73 +254,130 @@ bool ApplyOption(const OptionSpec& spec, const std::string& value, BatchOptions&
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string> arguments) {
-    // Help and version answer whatever else the line holds.
-    for (const std::string& argument : arguments) {
-        if (argument == "--") {
-            break;
-        }
-        if (argument == "-h" || argument == "--help") {
+    // Help and version answer whatever else the line holds, so they are looked for before the
+    // parser could stop at an error (CLI11 would check its own help flag only after the rest).
+    const auto optionsEnd = std::find(arguments.begin(), arguments.end(), std::string("--"));
+    for (auto argument = arguments.begin(); argument != optionsEnd; ++argument) {
+        if (*argument == "-h" || *argument == "--help") {
             CommandLine result;
             result.action = CommandLine::Action::Help;
             return result;
         }
-        if (argument == "--version") {
+        if (*argument == "--version") {
             CommandLine result;
             result.action = CommandLine::Action::Version;
             return result;
         }
     }
 
-    BatchOptions options;
-    std::vector<std::string> positional;
-    bool optionsEnded = false;
-    std::string error;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-            positional.push_back(argument);
+    // CLI11 splits the line into options and positional arguments; the values are checked here,
+    // in the order of the option table, so the messages stay this program's own.
+    CLI::App app;
+    app.set_help_flag();
+    app.allow_extras();  // unknown options are collected and reported below
+    struct Given {
+        const OptionSpec* spec;
+        const CLI::Option* option;
+        std::vector<std::string> values;
+    };
+    std::vector<Given> given;
+    given.reserve(std::size(kOptions));
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.id == OptionId::Help || spec.id == OptionId::Version) {
             continue;
         }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
+        std::string names = OptionLabel(spec);
+        if (spec.shortName != 0) {
+            names = std::string("-") + spec.shortName + "," + names;
         }
-        const OptionSpec* spec = nullptr;
-        std::optional<std::string> attached;
-        if (argument[1] == '-') {
-            const std::size_t equals = argument.find('=');
-            spec = FindLong(std::string_view(argument).substr(2, equals - 2));
-            if (spec != nullptr && equals != std::string::npos) {
-                if (!spec->takesValue) {
-                    return Failure("option " + OptionLabel(*spec) + " takes no value");
-                }
-                attached = argument.substr(equals + 1);
-            }
+        Given& entry = given.emplace_back(Given{&spec, nullptr, {}});
+        if (spec.takesValue) {
+            // Every use is kept, so that a second one is reported as given twice instead of
+            // CLI11's count message; one value per use, the next argument even if it starts
+            // with '-' ("--seed -1").
+            entry.option = app.add_option(names, entry.values)
+                               ->expected(1)
+                               ->allow_extra_args(false)
+                               ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         } else {
-            spec = FindShort(argument[1]);
-            if (spec != nullptr && argument.size() > 2) {
-                if (!spec->takesValue) {
-                    spec = nullptr;  // "-hx" and the like are unknown
-                } else {
-                    attached = argument.substr(2);
-                }
+            entry.option = app.add_flag(names)->disable_flag_override();
+        }
+    }
+    std::vector<std::string> positional;
+    app.add_option("arguments", positional);
+
+    // CLI11 reads "--output=" as "--output" followed by the next argument; here an empty value
+    // after '=' stays an empty value (and is refused as such), so it is handed over on its own.
+    std::vector<std::string> line;
+    line.reserve(arguments.size() + 1);
+    for (auto argument = arguments.begin(); argument != arguments.end(); ++argument) {
+        const OptionSpec* spec = nullptr;
+        if (argument < optionsEnd && argument->size() > 3 && argument->starts_with("--") &&
+            argument->back() == '=') {
+            spec = FindLong(std::string_view(*argument).substr(2, argument->size() - 3));
+        }
+        if (spec != nullptr && spec->takesValue) {
+            line.push_back(argument->substr(0, argument->size() - 1));
+            line.emplace_back();
+        } else {
+            line.push_back(*argument);
+        }
+    }
+    // CLI11 takes the arguments last to first.
+    std::vector<std::string> reversed(line.rbegin(), line.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ArgumentMismatch& mismatch) {
+        // CLI11's message begins with the option's name: "--output: 1 required TEXT missing",
+        // "half was given a disallowed flag override".
+        const std::string what = mismatch.what();
+        std::string name = what.substr(0, what.find_first_of(": "));
+        while (name.starts_with("-")) {
+            name.erase(0, 1);
+        }
+        const OptionSpec* spec = FindLong(name);
+        if (spec == nullptr && name.size() == 1) {
+            spec = FindShort(name[0]);
+        }
+        if (spec != nullptr) {
+            return Failure("option " + OptionLabel(*spec) +
+                           (spec->takesValue ? " needs a value" : " takes no value"));
+        }
+        return Failure(what);
+    } catch (const CLI::Error& error) {
+        return Failure(error.what());
+    }
+
+    // Unknown options: the ones CLI11 could not place, and a name beginning with '-' among the
+    // arguments before "--" (CLI11 would take "---x" as a name).
+    for (const std::string& extra : app.remaining()) {
+        if (extra != "--") {
+            return Failure("unknown option " + QuoteForMessage(extra));
+        }
+    }
+    const std::size_t afterEnd =
+        optionsEnd == arguments.end()
+            ? 0
+            : static_cast<std::size_t>(std::distance(optionsEnd, arguments.end())) - 1;
+    for (std::size_t i = 0; i + afterEnd < positional.size(); ++i) {
+        if (positional[i].size() >= 2 && positional[i][0] == '-') {
+            return Failure("unknown option " + QuoteForMessage(positional[i]));
+        }
+    }
+
+    BatchOptions options;
+    std::string error;
+    for (const Given& entry : given) {
+        if (!entry.spec->takesValue) {
+            if (entry.option->count() > 0 && !ApplyOption(*entry.spec, {}, options, error)) {
+                return Failure(error);
             }
+            continue;
         }
-        if (spec == nullptr) {
-            return Failure("unknown option " + QuoteForMessage(argument));
-        }
-        std::string value;
-        if (spec->takesValue) {
-            if (attached) {
-                value = *attached;
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            } else {
-                return Failure("option " + OptionLabel(*spec) + " needs a value");
+        for (const std::string& value : entry.values) {
+            if (!ApplyOption(*entry.spec, value, options, error)) {
+                return Failure(error);
             }
-        }
-        if (!ApplyOption(*spec, value, options, error)) {
-            return Failure(error);
         }
     }
 
@@ -353,9 +413,13 @@ CommandLine ParseCommandLine(std::span<const std::string> arguments) {
 std::string HelpText() {
     std::string text =
         "Usage: hv2-batch [OPTIONS] IMAGE [STEP ...]\n"
+        "       hv2-batch [OPTIONS] IMAGE... [STEP ...]\n"
+        "       hv2-batch [OPTIONS] --list FILE [IMAGE...] [STEP ...]\n"
         "\n"
         "Fits IMAGE to the light dome (600 x 300, or 600 x 150 with --half), runs the STEPs in\n"
         "order on the wrapper image and the lighting solution, and writes the results.\n"
+        "IMAGEs come first: the first argument that names a step starts the steps (write an\n"
+        "image called like a step with its folder, ./grid).\n"
         "\n"
         "Options:\n"
         "  -o, --output FILE        write the lighting data file (.5am); an existing file is\n"
@@ -379,6 +443,20 @@ std::string HelpText() {
         "                           median-cut or varmin step cut (the default while the\n"
         "                           solution is theirs) or each sample's Voronoi cell (the\n"
         "                           default for any other solution)\n"
+        "      --rig FILE           write the final solution's lights with their energies as a\n"
+        "                           light rig (repeatable); the ending picks the format:\n"
+        "                           .json, .csv or .usda\n"
+        "      --rig-up z|y         the rigs' up axis: z (default, as the lighting data file)\n"
+        "                           or y (USD and most animation packages)\n"
+        "      --rig-rotation DEG   turn the map about the up axis by DEG degrees in the rigs\n"
+        "      --preview FILE.png   write the sphere preview of the final solution: a matte and\n"
+        "                           a glossy sphere lit by the map and by the lights, and the\n"
+        "                           differences under them\n"
+        "      --5am-colours pixel|energy  the samples' colours in the -o file: the image's\n"
+        "                           pixel (default) or the light's energy, scaled so the\n"
+        "                           brightest light is 255\n"
+        "      --list FILE          more IMAGEs, one path a line\n"
+        "      --jobs N             run N maps at once (default: the number of cores)\n"
         "  -h, --help               show this text\n"
         "      --version            show the version\n"
         "\n"
@@ -400,6 +478,8 @@ std::string HelpText() {
     }
     text +=
         "\n"
+        "The lights' energies come from the cells (--energy) until fit-energies fits them;\n"
+        "they stay fitted until a later step changes the solution.\n"
         "Samplers, reductions and simulations are followed by a clamp of the solution into\n"
         "the image. Simulation steps run N passes of the held-button schedule (default 1).\n"
         "\n"

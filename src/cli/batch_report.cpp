@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "cli/radiance_steps.h"
 #include "settings/settings_file.h"
@@ -13,12 +14,39 @@ std::string Samples(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " sample" : " samples");
 }
 
-std::string JsonPath(const std::optional<std::filesystem::path>& path) {
-    return path ? JsonString(path->string()) : "null";
+nlohmann::ordered_json RigsJson(const std::vector<std::filesystem::path>& rigs) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const std::filesystem::path& rig : rigs) {
+        list.push_back(rig.string());
+    }
+    return list;
 }
 
-std::string JsonText(const std::string& text) {
-    return text.empty() ? "null" : JsonString(text);
+/// `value` on one line, with a space after every ':' and ',' so that it reads like the rest of
+/// the report; the scalars as nlohmann writes them. Bytes of a text that are not UTF-8 become
+/// U+FFFD, so the line stays valid JSON whatever a file name holds.
+void AppendJson(const nlohmann::ordered_json& value, std::string& text) {
+    if (value.is_object()) {
+        text += '{';
+        bool first = true;
+        for (const auto& [key, member] : value.items()) {
+            text += first ? "" : ", ";
+            first = false;
+            AppendJson(nlohmann::ordered_json(key), text);
+            text += ": ";
+            AppendJson(member, text);
+        }
+        text += '}';
+    } else if (value.is_array()) {
+        text += '[';
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            text += i == 0 ? "" : ", ";
+            AppendJson(value[i], text);
+        }
+        text += ']';
+    } else {
+        text += value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    }
 }
 
 /// The length of the valid UTF-8 sequence starting at text[i], or 0 when it is not valid.
@@ -139,48 +167,55 @@ std::string JsonString(std::string_view text) {
     return out;
 }
 
-std::string FormatJson(const BatchReport& report) {
-    std::string json = "{\n";
-    json += "  \"program\": \"hv2-batch\",\n";
-    json += "  \"version\": " + JsonString(kProgramVersion) + ",\n";
-    json += "  \"ok\": " + std::string(report.exitCode == kExitSuccess ? "true" : "false") + ",\n";
-    json += "  \"exitCode\": " + std::to_string(report.exitCode) + ",\n";
-    json += "  \"error\": " + JsonText(report.error) + ",\n";
-    json += "  \"image\": {\"path\": " + JsonString(report.image.string()) +
-            ", \"width\": " + std::to_string(report.width) +
-            ", \"height\": " + std::to_string(report.height) + "},\n";
-    json += "  \"dome\": " + std::string(report.fullDome ? "\"full\"" : "\"half\"") + ",\n";
-    json += "  \"seed\": " + std::to_string(report.seed) + ",\n";
-    json += "  \"seedFromClock\": " + std::string(report.seedFromClock ? "true" : "false") + ",\n";
+nlohmann::ordered_json SummaryJson(const BatchReport& report) {
+    using Json = nlohmann::ordered_json;
+    const auto path = [](const std::optional<std::filesystem::path>& file) {
+        return file ? Json(file->string()) : Json(nullptr);
+    };
+    const auto text = [](const std::string& value) {
+        return value.empty() ? Json(nullptr) : Json(value);
+    };
+    Json steps = Json::array();
+    for (const StepReport& step : report.steps) {
+        steps.push_back({{"step", step.step},
+                         {"value", text(step.value)},
+                         {"ok", step.outcome.ok},
+                         {"status", step.outcome.status},
+                         {"notice", text(step.outcome.notice)},
+                         {"samples", step.samples}});
+    }
+    Json solution = nullptr;
     if (report.solutionFile) {
-        json += "  \"solution\": {\"path\": " + JsonString(report.solutionFile->string()) +
-                ", \"samples\": " + std::to_string(report.importedSamples) + "},\n";
-    } else {
-        json += "  \"solution\": null,\n";
+        solution = {{"path", report.solutionFile->string()}, {"samples", report.importedSamples}};
     }
-    json += "  \"steps\": [";
-    for (std::size_t i = 0; i < report.steps.size(); ++i) {
-        const StepReport& step = report.steps[i];
-        json += i == 0 ? "\n" : ",\n";
-        json += "    {\"step\": " + JsonString(step.step) + ", \"value\": " + JsonText(step.value) +
-                ", \"ok\": " + (step.outcome.ok ? "true" : "false") +
-                ", \"status\": " + JsonString(step.outcome.status) +
-                ", \"notice\": " + JsonText(step.outcome.notice) +
-                ", \"samples\": " + std::to_string(step.samples) + "}";
-    }
-    json += report.steps.empty() ? "],\n" : "\n  ],\n";
-    json += "  \"samples\": " + std::to_string(report.samples) + ",\n";
-    json += "  \"output\": " + JsonPath(report.output) + ",\n";
-    json += "  \"exportedImage\": " + JsonPath(report.exportedImage) + ",\n";
-    json += "  \"settingsWritten\": " + JsonPath(report.settingsWritten) + ",\n";
-    json +=
-        "  \"meter\": " + (report.meter ? MeterJson(*report.meter) : std::string("null")) + ",\n";
-    json += "  \"notes\": [";
-    for (std::size_t i = 0; i < report.notes.size(); ++i) {
-        json += (i == 0 ? "" : ", ") + JsonString(report.notes[i]);
-    }
-    json += "]\n}\n";
-    return json;
+    return {
+        {"program", "hv2-batch"},
+        {"version", kProgramVersion},
+        {"ok", report.exitCode == kExitSuccess},
+        {"exitCode", report.exitCode},
+        {"error", text(report.error)},
+        {"image",
+         {{"path", report.image.string()}, {"width", report.width}, {"height", report.height}}},
+        {"dome", report.fullDome ? "full" : "half"},
+        {"seed", report.seed},
+        {"seedFromClock", report.seedFromClock},
+        {"solution", solution},
+        {"steps", steps},
+        {"samples", report.samples},
+        {"output", path(report.output)},
+        {"exportedImage", path(report.exportedImage)},
+        {"settingsWritten", path(report.settingsWritten)},
+        {"meter", report.meter ? MeterJson(*report.meter) : Json(nullptr)},
+        {"rigs", RigsJson(report.rigs)},
+        {"preview", path(report.preview)},
+        {"notes", report.notes},
+    };
+}
+
+std::string FormatJson(const BatchReport& report) {
+    std::string text;
+    AppendJson(SummaryJson(report), text);
+    return text + "\n";
 }
 
 }  // namespace hv::cli

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/batch_run.h"
 
 namespace hv::cli {
@@ -26,7 +28,11 @@ std::string OutputLine(const BatchReport& report);
 /// image {path, width, height}, dome ("full" or "half"), seed, seedFromClock, solution
 /// ({path, samples} or null), steps [{step, value, ok, status, notice, samples}], samples,
 /// output, exportedImage, settingsWritten (paths or null), meter (the fidelity meter's figures,
-/// or null without --meter and --json or without a solution) and notes. Ends with a line break.
+/// or null without --meter and --json or without a solution), rigs (the rig files written),
+/// preview (path or null) and notes, in that order.
+nlohmann::ordered_json SummaryJson(const BatchReport& report);
+
+/// SummaryJson as text on one line (a space after each ':' and ','), ending with a line break.
 std::string FormatJson(const BatchReport& report);
 
 /// `text` as a JSON string literal, quotes included. Bytes that are not valid UTF-8 become

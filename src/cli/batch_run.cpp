@@ -1,6 +1,7 @@
 #include "cli/batch_run.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <random>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "base/random.h"
 #include "cli/batch_prompter.h"
 #include "cli/batch_report.h"
+#include "cli/energy_colour_output.h"
 #include "cli/filter_steps.h"
 #include "cli/output_targets.h"
 #include "cli/radiance_steps.h"
@@ -21,6 +23,9 @@
 #include "files/lighting_file_reader.h"
 #include "files/program_folder.h"
 #include "imaging/image_buffer.h"
+#include "imaging/image_file_writer.h"
+#include "rig/energy_colours.h"
+#include "rig/rig_formats.h"
 #include "settings/app_settings.h"
 #include "settings/settings_fields.h"
 #include "settings/settings_file.h"
@@ -51,6 +56,14 @@ std::uint32_t SeedFromClock() {
 /// The folder a file is written into: its parent, or the working folder for a bare name.
 fs::path FolderOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+/// Whether the name ends in ".png", in any letter case.
+bool IsPngName(const fs::path& file) {
+    std::string ending = file.extension().string();
+    std::transform(ending.begin(), ending.end(), ending.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ending == ".png";
 }
 
 /// Why `file` cannot be written where it was asked for; empty when it can be tried.
@@ -104,35 +117,54 @@ class Run {
     // Output folders are checked before anything runs, so a typing error in a path does not
     // cost a long run.
     bool CheckOutputs() {
-        const std::pair<const std::optional<fs::path>*, std::string_view> outputs[] = {
-            {&options_.output, "--output"},
-            {&options_.exportImage, "--export-image"},
-            {&options_.writeSettings, "--write-settings"},
-        };
+        std::vector<std::pair<fs::path, std::string_view>> outputs;
+        if (options_.output) {
+            outputs.emplace_back(*options_.output, "--output");
+        }
+        for (const fs::path& rig : options_.rigs) {
+            outputs.emplace_back(rig, "--rig");
+        }
+        if (options_.preview) {
+            outputs.emplace_back(*options_.preview, "--preview");
+        }
+        if (options_.exportImage) {
+            outputs.emplace_back(*options_.exportImage, "--export-image");
+        }
+        if (options_.writeSettings) {
+            outputs.emplace_back(*options_.writeSettings, "--write-settings");
+        }
         std::vector<fs::path> seen;
         for (const auto& [file, option] : outputs) {
-            if (!*file) {
-                continue;
+            // The rig's format and the preview's come from the ending: a name that says another
+            // format is a typing error, said before the run rather than after it.
+            if (option == "--rig" && !RigFormatOfName(file)) {
+                return Fail(kExitUsage, "--rig: " + Quoted(file) +
+                                            " is neither .json, .csv nor .usda; the ending "
+                                            "chooses the light rig's format");
             }
-            if (std::string problem = OutputProblem(**file, option); !problem.empty()) {
+            if (option == "--preview" && !IsPngName(file)) {
+                return Fail(kExitUsage, "--preview: " + Quoted(file) +
+                                            " does not end in .png; the preview is a PNG picture");
+            }
+            if (std::string problem = OutputProblem(file, option); !problem.empty()) {
                 return Fail(kExitUsage, std::move(problem));
             }
             // A device, a FIFO or a read-only file is not replaced; said before the run.
-            if (const std::string refusal = WriteRefusal(**file); !refusal.empty()) {
+            if (const std::string refusal = WriteRefusal(file); !refusal.empty()) {
                 return Fail(kExitUsage, std::string(option) + ": " + refusal);
             }
             // Two outputs into one file would leave only the last one. Compared as the files
             // they name, also when they do not exist yet ("s7.out" and "./s7.out"), and as the
             // files actually written (an export without a known ending adds ".bmp").
             const std::vector<fs::path> names =
-                option == "--export-image" ? ExportTargets(**file) : std::vector{**file};
+                option == "--export-image" ? ExportTargets(file) : std::vector{file};
             std::vector<fs::path> targets;
             for (const fs::path& name : names) {
                 targets.push_back(ComparableTarget(name));
             }
             for (const fs::path& target : targets) {
                 if (std::find(seen.begin(), seen.end(), target) != seen.end()) {
-                    return Fail(kExitUsage, std::string(option) + ": " + Quoted(**file) +
+                    return Fail(kExitUsage, std::string(option) + ": " + Quoted(file) +
                                                 " is already the target of another option");
                 }
             }
@@ -234,7 +266,9 @@ class Run {
             if (step.definition->parameter != ParameterKind::None) {
                 stepReport.value = ValueText(*step.definition, EffectiveValue(step, settings_));
             }
-            if (IsRadianceStep(*step.definition)) {
+            if (step.definition->kind == StepKind::FitEnergies) {
+                stepReport.outcome = radiance_->FitEnergies(solution_.View(), options_.energy);
+            } else if (IsRadianceStep(*step.definition)) {
                 stepReport.outcome = radiance_->RunSampler(step, solution_);
             } else if (step.definition->family == StepFamily::Filter) {
                 stepReport.outcome = RunFilterStep(step, settings_, image_, random_);
@@ -286,11 +320,10 @@ class Run {
             }
             return true;
         }
-        std::string note;
         std::string error;
-        report_.meter = radiance_->Measure(solution_.View(), options_.energy, note, error);
-        if (!note.empty()) {
-            report_.notes.push_back(note);
+        const SolutionEnergies* energies = Energies(error);
+        if (energies != nullptr) {
+            report_.meter = radiance_->Measure(solution_.View(), *energies, error);
         }
         if (!report_.meter) {
             if (options_.meter) {
@@ -307,17 +340,86 @@ class Run {
         return true;
     }
 
+    /// The final solution's energies, worked out once for the meter and every output that
+    /// needs them; nullptr, with `error` set, when the radiance cannot be read.
+    const SolutionEnergies* Energies(std::string& error) {
+        if (!energies_ && energiesError_.empty()) {
+            std::string note;
+            energies_ =
+                radiance_->Energies(solution_.View(), options_.energy, note, energiesError_);
+            if (!note.empty()) {
+                report_.notes.push_back(note);
+            }
+        }
+        error = energiesError_;
+        return energies_ ? &*energies_ : nullptr;
+    }
+
+    /// What the outputs take from the radiance, made before any file is written, so that a map
+    /// whose radiance cannot be read leaves every output untouched.
+    struct RadianceOutputs {
+        std::vector<EnergyColour> colours;  ///< --5am-colours energy
+        std::optional<LightRig> rig;        ///< --rig
+        std::optional<PreviewPicture> preview;
+    };
+
+    bool PrepareOutputs(RadianceOutputs& prepared) {
+        const bool energyColours =
+            options_.output && options_.fiveAmColours == FiveAmColours::Energy;
+        const bool needed = energyColours || !options_.rigs.empty() || options_.preview;
+        if (!solution_.HasSolution() && (options_.output || needed)) {
+            const fs::path& file = options_.output          ? *options_.output
+                                   : !options_.rigs.empty() ? options_.rigs.front()
+                                                            : *options_.preview;
+            return Fail(kExitFailure, "there is no lighting solution to write to " + Quoted(file) +
+                                          "; start with a sampler or --solution");
+        }
+        if (!needed) {
+            return true;
+        }
+        std::string error;
+        const SolutionEnergies* energies = Energies(error);
+        if (energies == nullptr) {
+            return Fail(kExitFailure, "cannot work out the lights' energies: " + error);
+        }
+        if (energyColours) {
+            std::vector<RgbEnergy> rgb;
+            rgb.reserve(energies->lights.size());
+            for (const LightEnergy& light : energies->lights) {
+                rgb.push_back(light.energy);
+            }
+            prepared.colours = EnergyColours(rgb);
+        }
+        if (!options_.rigs.empty()) {
+            prepared.rig = radiance_->Rig(solution_.View(), *energies,
+                                          {options_.rigUp, options_.rigRotationDegrees}, error);
+            if (!prepared.rig) {
+                return Fail(kExitFailure, "cannot make the light rig: " + error);
+            }
+        }
+        if (options_.preview) {
+            prepared.preview = radiance_->Preview(solution_.View(), *energies, error);
+            if (!prepared.preview) {
+                return Fail(kExitFailure, "cannot make the preview: " + error);
+            }
+        }
+        return true;
+    }
+
     void WriteOutputs() {
+        RadianceOutputs prepared;
+        if (!PrepareOutputs(prepared)) {
+            return;
+        }
         if (options_.output) {
             const fs::path& file = *options_.output;
-            if (!solution_.HasSolution()) {
-                Fail(kExitFailure, "there is no lighting solution to write to " + Quoted(file) +
-                                       "; start with a sampler or --solution");
-                return;
-            }
             const LightingResult result =
-                WriteLightingFile(FolderOf(file), file.filename().string(), solution_.View(),
-                                  image_, settings_.version, prompter_, environment_.clock);
+                prepared.colours.empty()
+                    ? WriteLightingFile(FolderOf(file), file.filename().string(), solution_.View(),
+                                        image_, settings_.version, prompter_, environment_.clock)
+                    : WriteEnergyColouredLightingFile(file, solution_.View(), image_,
+                                                      prepared.colours, settings_.version,
+                                                      environment_.clock);
             prompter_.TakeErrors();
             if (!result.ok()) {
                 Fail(kExitFailure, "cannot write " + Quoted(file) + ": " + result.message);
@@ -326,6 +428,29 @@ class Run {
             report_.output = file;
             report_.samples = solution_.Count();
             Say(OutputLine(report_));
+        }
+        for (const fs::path& file : options_.rigs) {
+            if (const Status status = WriteLightRig(*prepared.rig, file); !status) {
+                Fail(kExitFailure,
+                     "cannot write the light rig " + Quoted(file) + ": " + status.message());
+                return;
+            }
+            report_.rigs.push_back(file);
+            Say("Light rig: " + file.string() + ", " + std::to_string(prepared.rig->lights.size()) +
+                (prepared.rig->lights.size() == 1 ? " light" : " lights") + ", " +
+                energies_->cells + " energies");
+        }
+        if (options_.preview) {
+            const PreviewPicture& picture = *prepared.preview;
+            const Status status = WriteImageFile(*options_.preview, picture.width, picture.height,
+                                                 picture.rgba, ImageFileType::Png, 0);
+            if (!status) {
+                Fail(kExitFailure, "cannot write the preview " + Quoted(*options_.preview) + ": " +
+                                       status.message());
+                return;
+            }
+            report_.preview = *options_.preview;
+            Say("Preview: " + options_.preview->string());
         }
         if (options_.exportImage) {
             const ExportResult result = ExportImageFile(image_, *options_.exportImage, prompter_);
@@ -358,7 +483,9 @@ class Run {
     ImageBuffer image_;
     SolutionHolder solution_;
     RandomGenerator random_;
-    std::optional<RadianceRun> radiance_;  ///< from the image's load on
+    std::optional<RadianceRun> radiance_;       ///< from the image's load on
+    std::optional<SolutionEnergies> energies_;  ///< the final solution's, once worked out
+    std::string energiesError_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "base/rounding.h"
 #include "core/solution_holder.h"
 #include "core/solution_ops.h"
+#include "radiance/energy_fit.h"
 #include "radiance/energy_samplers.h"
 #include "radiance/light_energies.h"
 #include "radiance/radiance_loader.h"
@@ -43,7 +44,8 @@ std::optional<double> Degrees(const std::optional<double>& radians) {
 }  // namespace
 
 bool IsRadianceStep(const StepDefinition& definition) {
-    return definition.kind == StepKind::MedianCut || definition.kind == StepKind::VarMin;
+    return definition.kind == StepKind::MedianCut || definition.kind == StepKind::VarMin ||
+           definition.kind == StepKind::FitEnergies;
 }
 
 RadianceRun::RadianceRun(std::filesystem::path image, bool fullDome)
@@ -85,15 +87,29 @@ StepOutcome RadianceRun::RunSampler(const BatchStep& step, SolutionHolder& solut
     (void)ClampSolution(solution, kDomeWidth, DomeHeight(fullDome_));
     sampled_ = solution.View();
     regions_ = std::move(sampling.regions);
+    // A new sampling starts from its regions again, even where it places the same lights.
+    fitted_.clear();
+    fittedSamples_.clear();
     // The load's word on invalid values goes with the step that read the image.
     return {true, std::string(SamplerCompletedNotice(sampler)), std::exchange(cleanedNotice_, {})};
 }
 
-std::optional<MeterReport> RadianceRun::Measure(const Solution& samples, EnergyCells cells,
-                                                std::string& note, std::string& error) {
+const MapResponse* RadianceRun::Response(std::string& error) {
+    const RadianceMap* map = Map(error);
+    if (map == nullptr)
+        return nullptr;
+    if (!response_)
+        response_ = ComputeMapResponse(*map, kDefaultMeterNormals);
+    return &*response_;
+}
+
+std::optional<SolutionEnergies> RadianceRun::Energies(const Solution& samples, EnergyCells cells,
+                                                      std::string& note, std::string& error) {
     const RadianceMap* map = Map(error);
     if (map == nullptr)
         return std::nullopt;
+    if (!fitted_.empty() && samples == fittedSamples_)
+        return SolutionEnergies{fitted_, "fitted"};
     const bool regionsHold = !regions_.empty() && samples == sampled_;
     const bool useRegions = regionsHold && cells != EnergyCells::Voronoi;
     if (cells == EnergyCells::Region && !regionsHold) {
@@ -101,15 +117,97 @@ std::optional<MeterReport> RadianceRun::Measure(const Solution& samples, EnergyC
             "--energy region: the solution is not an energy-balanced sampler's, so its "
             "energies come from Voronoi cells";
     }
-    const std::vector<LightEnergy> energies =
-        useRegions ? RegionLightEnergies(*map, regions_) : VoronoiLightEnergies(*map, samples);
+    return SolutionEnergies{
+        useRegions ? RegionLightEnergies(*map, regions_) : VoronoiLightEnergies(*map, samples),
+        useRegions ? "region" : "voronoi"};
+}
+
+StepOutcome RadianceRun::FitEnergies(const Solution& samples, EnergyCells cells) {
+    constexpr const char* kFitted = "Light energies fitted";
+    constexpr const char* kKept = "Light energies kept";
+    constexpr const char* kFailed = "Light energies not fitted";
+    if (samples.empty()) {
+        return {false, kFailed,
+                "there is no lighting solution to fit; start with a sampler or --solution"};
+    }
+    std::string note;
+    std::string error;
+    const std::optional<SolutionEnergies> start = Energies(samples, cells, note, error);
+    const MapResponse* response = start ? Response(error) : nullptr;
+    if (response == nullptr) {
+        return {false, kFailed, error};
+    }
+    std::vector<Direction> directions;
+    std::vector<RgbEnergy> energies;
+    directions.reserve(samples.size());
+    energies.reserve(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        directions.push_back(PixelToDirection(samples[i].x, samples[i].y));
+        energies.push_back(start->lights[i].energy);
+    }
+    const EnergyFit fit = FitLightEnergies(*response, MapEnergy(*map_), directions, energies);
+    // The load's word on invalid values and the cells' note go with the step.
+    std::string notice = std::exchange(cleanedNotice_, {});
+    const auto add = [&notice](const std::string& text) {
+        notice += (notice.empty() ? "" : "; ") + text;
+    };
+    if (!note.empty()) {
+        add(note);
+    }
+    if (!fit.improved) {
+        add("the fit could not improve the " + start->cells +
+            " energies and left them as they were (diffuse error " +
+            Percent(fit.before.diffuseError) + ", glossy error " + Percent(fit.before.glossyError) +
+            ")");
+        return {true, kKept, notice};
+    }
+    fitted_ = start->lights;
+    for (std::size_t i = 0; i < fitted_.size(); ++i) {
+        fitted_[i].energy = fit.energies[i];
+    }
+    fittedSamples_ = samples;
+    add("diffuse error " + Percent(fit.before.diffuseError) + " -> " +
+        Percent(fit.after.diffuseError) + ", glossy error " + Percent(fit.before.glossyError) +
+        " -> " + Percent(fit.after.glossyError) + " (" + start->cells + " energies fitted)");
+    return {true, kFitted, notice};
+}
+
+std::optional<MeterReport> RadianceRun::Measure(const Solution& samples,
+                                                const SolutionEnergies& energies,
+                                                std::string& error) {
+    const MapResponse* response = Response(error);
+    if (response == nullptr)
+        return std::nullopt;
     MeterReport report;
     report.lights = samples.size();
-    report.cells = useRegions ? "region" : "voronoi";
+    report.cells = energies.cells;
     report.normals = kDefaultMeterNormals;
-    report.figures =
-        MeasureFidelity(ComputeMapResponse(*map, report.normals), MeterLightsOf(samples, energies));
+    report.figures = MeasureFidelity(*response, MeterLightsOf(samples, energies.lights));
     return report;
+}
+
+std::optional<LightRig> RadianceRun::Rig(const Solution& samples, const SolutionEnergies& energies,
+                                         const RigOrientation& orientation, std::string& error) {
+    const RadianceMap* map = Map(error);
+    if (map == nullptr)
+        return std::nullopt;
+    RigMap rigMap;
+    rigMap.file = image_.string();
+    rigMap.width = map->Width();
+    rigMap.height = map->Height();
+    rigMap.fullDome = fullDome_;
+    rigMap.totalEnergy = MapEnergy(*map);
+    return MakeLightRig(samples, energies.lights, rigMap, orientation);
+}
+
+std::optional<PreviewPicture> RadianceRun::Preview(const Solution& samples,
+                                                   const SolutionEnergies& energies,
+                                                   std::string& error) {
+    const RadianceMap* map = Map(error);
+    if (map == nullptr)
+        return std::nullopt;
+    const SpherePreview preview(*map);
+    return preview.Render(MeterLightsOf(samples, energies.lights));
 }
 
 std::vector<std::string> MeterLines(const MeterReport& report) {
@@ -134,18 +232,21 @@ std::vector<std::string> MeterLines(const MeterReport& report) {
     return lines;
 }
 
-std::string MeterJson(const MeterReport& report) {
+nlohmann::ordered_json MeterJson(const MeterReport& report) {
     const FidelityFigures& f = report.figures;
     const std::optional<double> degrees = Degrees(f.meanDirectionError);
-    return "{\"lights\": " + std::to_string(report.lights) + ", \"energy\": \"" + report.cells +
-           "\", \"normals\": " + std::to_string(report.normals) +
-           ", \"diffuseError\": " + Number(f.diffuseError) +
-           ", \"diffuseScaledError\": " + Number(f.diffuseScaledError) +
-           ", \"diffuseScale\": " + Number(f.diffuseScale) +
-           ", \"glossyError\": " + Number(f.glossyError) +
-           ", \"glossyScaledError\": " + Number(f.glossyScaledError) +
-           ", \"glossyScale\": " + Number(f.glossyScale) +
-           ", \"meanDirectionErrorDegrees\": " + (degrees ? Number(*degrees) : "null") + "}";
+    // Non-finite figures (a black map) are written as null, as nlohmann does for NaN.
+    return {{"lights", report.lights},
+            {"energy", report.cells},
+            {"normals", report.normals},
+            {"diffuseError", f.diffuseError},
+            {"diffuseScaledError", f.diffuseScaledError},
+            {"diffuseScale", f.diffuseScale},
+            {"glossyError", f.glossyError},
+            {"glossyScaledError", f.glossyScaledError},
+            {"glossyScale", f.glossyScale},
+            {"meanDirectionErrorDegrees",
+             degrees ? nlohmann::ordered_json(*degrees) : nlohmann::ordered_json(nullptr)}};
 }
 
 }  // namespace hv::cli

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/batch_options.h"
 #include "cli/step_outcome.h"
 #include "cli/step_table.h"
@@ -13,6 +15,8 @@
 #include "radiance/fidelity_meter.h"
 #include "radiance/map_region.h"
 #include "radiance/radiance_map.h"
+#include "radiance/sphere_preview.h"
+#include "rig/light_rig.h"
 
 namespace hv {
 class SolutionHolder;
@@ -20,15 +24,23 @@ class SolutionHolder;
 
 namespace hv::cli {
 
+/// The lights' energies of a solution, and where they came from.
+struct SolutionEnergies {
+    std::vector<LightEnergy> lights;  ///< one per sample, in the solution's order
+    /// "region" or "voronoi": the cells they were measured on; "fitted": fit-energies fitted
+    /// them (solid angles and diameters still those of the cells the fit started from).
+    std::string cells;
+};
+
 /// The fidelity meter's figures for the final light set.
 struct MeterReport {
     std::size_t lights = 0;
-    std::string cells;  ///< "region" or "voronoi": the cells the energies came from
+    std::string cells;  ///< "region", "voronoi" or "fitted": where the energies came from
     int normals = 0;
     FidelityFigures figures;
 };
 
-/// Whether the step runs on the radiance map (the energy-balanced samplers).
+/// Whether the step runs on the radiance map (the energy-balanced samplers and fit-energies).
 bool IsRadianceStep(const StepDefinition& definition);
 
 /// The radiance side of one batch run: the image's linear radiance at the dome's size, read
@@ -43,12 +55,35 @@ class RadianceRun {
     /// notice and why when the radiance cannot be read.
     StepOutcome RunSampler(const BatchStep& step, SolutionHolder& solution);
 
-    /// The meter's figures for `samples` with energies from the cells `cells` asks for. A
-    /// solution that is no longer the last sampler's (edited, reduced, simulated, read from a
-    /// file) has no regions and takes Voronoi cells; `note` then says so when region cells were
-    /// asked for. Empty, with `error` set, when the radiance cannot be read.
-    std::optional<MeterReport> Measure(const Solution& samples, EnergyCells cells,
-                                       std::string& note, std::string& error);
+    /// Runs fit-energies: keeps the positions of `samples` and fits their energies (starting
+    /// from the ones Energies gives) to the map with FitLightEnergies. The fitted energies hold
+    /// for exactly these samples; once a step changes the solution, the cells give them again.
+    /// Fails when there is no solution or the radiance cannot be read. A fit that cannot improve
+    /// leaves the energies as they were and says so.
+    StepOutcome FitEnergies(const Solution& samples, EnergyCells cells);
+
+    /// The energies of `samples`: the fitted ones while fit-energies' fit holds for them, else
+    /// from the cells `cells` asks for. A solution that is no longer the last sampler's (edited,
+    /// reduced, simulated, read from a file) has no regions and takes Voronoi cells; `note` then
+    /// says so when region cells were asked for. Empty, with `error` set, when the radiance
+    /// cannot be read.
+    std::optional<SolutionEnergies> Energies(const Solution& samples, EnergyCells cells,
+                                             std::string& note, std::string& error);
+
+    /// The meter's figures for `samples` with `energies`; empty, with `error` set, when the
+    /// radiance cannot be read.
+    std::optional<MeterReport> Measure(const Solution& samples, const SolutionEnergies& energies,
+                                       std::string& error);
+
+    /// The light rig of `samples` with `energies` for a renderer, the map recorded by the image's
+    /// name; empty, with `error` set, when the radiance cannot be read.
+    std::optional<LightRig> Rig(const Solution& samples, const SolutionEnergies& energies,
+                                const RigOrientation& orientation, std::string& error);
+
+    /// The sphere preview of `samples` with `energies` (a few seconds: the map's side is
+    /// computed on the first call); empty, with `error` set, when the radiance cannot be read.
+    std::optional<PreviewPicture> Preview(const Solution& samples, const SolutionEnergies& energies,
+                                          std::string& error);
 
   private:
     /// The map, read on first use; nullptr (and `error`) when it cannot be read.
@@ -60,8 +95,14 @@ class RadianceRun {
     std::string loadError_;
     /// How many of the image's pixels held invalid values, said once by the step that loaded it.
     std::string cleanedNotice_;
+    /// The meter's map side, computed on first use.
+    const MapResponse* Response(std::string& error);
+
     Solution sampled_;  ///< the last sampler's samples, to tell whether its regions still hold
     std::vector<MapRegion> regions_;
+    Solution fittedSamples_;  ///< the samples fit-energies fitted, to tell whether its fit holds
+    std::vector<LightEnergy> fitted_;
+    std::optional<MapResponse> response_;
 };
 
 /// The lines --meter prints.
@@ -69,6 +110,6 @@ std::vector<std::string> MeterLines(const MeterReport& report);
 
 /// The "meter" object of the JSON summary (errors and scales as fractions, the angle in
 /// degrees or null).
-std::string MeterJson(const MeterReport& report);
+nlohmann::ordered_json MeterJson(const MeterReport& report);
 
 }  // namespace hv::cli

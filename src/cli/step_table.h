@@ -19,6 +19,8 @@ enum class StepKind {
     Mesh,
     MedianCut,
     VarMin,
+    // the lights' energies
+    FitEnergies,
     // reductions
     RandomGap,
     TopDown,
@@ -48,8 +50,9 @@ enum class StepKind {
     GeoCorrect,
 };
 
-/// What a step works on: the solution (samplers, reductions, simulations) or the wrapper image.
-enum class StepFamily { Sampler, Reduction, Simulation, Filter };
+/// What a step works on: the solution (samplers, reductions, simulations), the lights' energies
+/// (their positions kept) or the wrapper image.
+enum class StepFamily { Sampler, Reduction, Simulation, Energies, Filter };
 
 /// The value a step takes after its colon.
 enum class ParameterKind {

@@ -52,7 +52,29 @@ INSTANTIATE_TEST_SUITE_P(
         UsageError{"SetWrongType", {"sky.jpg", "--set", "gridSize=big"}, "gridSize"},
         UsageError{"SetOutOfRange", {"sky.jpg", "--set", "gridSize=256"}, "gridSize"},
         UsageError{"SetNotAllowedChoice", {"sky.jpg", "--set", "meshSize=40"}, "meshSize"},
-        UsageError{"SetProgramField", {"sky.jpg", "--set", "version=3.0"}, "version"}),
+        UsageError{"SetProgramField", {"sky.jpg", "--set", "version=3.0"}, "version"},
+        // several maps, light rigs, the preview and the lighting data file's colours
+        UsageError{"ImageAfterAStep", {"a.exr", "grid", "b.exr"}, "unknown step \"b.exr\""},
+        UsageError{"OnlySteps", {"varmin", "fit-energies"}, "no IMAGE"},
+        UsageError{"TripleDash", {"---x", "sky.jpg"}, "unknown option \"---x\""},
+        UsageError{"ListTwice", {"--list", "a.txt", "--list", "b.txt"}, "twice"},
+        UsageError{"EmptyList", {"--list="}, "needs a file name"},
+        UsageError{"JobsZero", {"sky.jpg", "--jobs", "0"}, "--jobs \"0\""},
+        UsageError{"JobsNotANumber", {"sky.jpg", "--jobs=all"}, "--jobs"},
+        UsageError{"JobsTwice", {"sky.jpg", "--jobs", "2", "--jobs", "2"}, "twice"},
+        UsageError{"RigWithoutValue", {"sky.jpg", "--rig"}, "needs a value"},
+        UsageError{"EmptyRig", {"sky.jpg", "--rig="}, "needs a file name"},
+        UsageError{"RigUpX", {"sky.jpg", "--rig-up", "x"}, "neither z nor y"},
+        UsageError{"RigUpCapital", {"sky.jpg", "--rig-up", "Y"}, "neither z nor y"},
+        UsageError{"RigRotationText", {"sky.jpg", "--rig-rotation", "east"}, "--rig-rotation"},
+        UsageError{"RigRotationInfinite", {"sky.jpg", "--rig-rotation=inf"}, "--rig-rotation"},
+        UsageError{
+            "PreviewTwice", {"sky.jpg", "--preview", "a.png", "--preview", "b.png"}, "twice"},
+        UsageError{
+            "FiveAmColoursOther", {"sky.jpg", "--5am-colours", "rgb"}, "neither pixel nor energy"},
+        UsageError{"QuietWithValue", {"sky.jpg", "--quiet=1"}, "takes no value"},
+        UsageError{
+            "FitEnergiesWithValue", {"sky.jpg", "varmin", "fit-energies:3"}, "fit-energies"}),
     [](const ::testing::TestParamInfo<UsageError>& info) { return info.param.name; });
 
 TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
@@ -136,12 +158,69 @@ TEST(CommandLine, ASetValueMayHoldAnEqualsSignAndBeEmpty) {
     EXPECT_EQ(line.options.overrides[1].value, "");
 }
 
+TEST(CommandLine, ReadsTheMapAndRigOptions) {
+    const CommandLine line =
+        Parse({"a.exr", "--rig", "{name}.json", "maps/b.hdr", "--rig-rotation", "-90", "./grid",
+               "--jobs=3", "varmin:8", "--rig=out.usda", "fit-energies", "--rig-up", "y", "--list",
+               "maps.txt", "--preview", "p.png", "--5am-colours", "energy"});
+    ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
+    const BatchOptions& o = line.options;
+    EXPECT_EQ(o.images, (std::vector<std::filesystem::path>{"a.exr", "maps/b.hdr", "./grid"}));
+    EXPECT_EQ(o.image, "a.exr");
+    ASSERT_EQ(o.steps.size(), 2u);
+    EXPECT_EQ(o.steps[0].text, "varmin:8");
+    EXPECT_EQ(o.steps[1].definition->kind, StepKind::FitEnergies);
+    EXPECT_EQ(o.list, std::filesystem::path("maps.txt"));
+    EXPECT_EQ(o.jobs, 3u);
+    // in the order given, patterns kept as they are
+    EXPECT_EQ(o.rigs, (std::vector<std::filesystem::path>{"{name}.json", "out.usda"}));
+    EXPECT_EQ(o.rigUp, UpAxis::Y);
+    EXPECT_EQ(o.rigRotationDegrees, -90.0);
+    EXPECT_EQ(o.preview, std::filesystem::path("p.png"));
+    EXPECT_EQ(o.fiveAmColours, FiveAmColours::Energy);
+}
+
+TEST(CommandLine, MapAndRigDefaults) {
+    const CommandLine line = Parse({"sky.jpg", "varmin"});
+    ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
+    const BatchOptions& o = line.options;
+    EXPECT_EQ(o.images, (std::vector<std::filesystem::path>{"sky.jpg"}));
+    EXPECT_FALSE(o.list);
+    EXPECT_FALSE(o.jobs);
+    EXPECT_TRUE(o.rigs.empty());
+    EXPECT_EQ(o.rigUp, UpAxis::Z);
+    EXPECT_EQ(o.rigRotationDegrees, 0.0);
+    EXPECT_FALSE(o.preview);
+    EXPECT_EQ(o.fiveAmColours, FiveAmColours::Pixel);
+}
+
+TEST(CommandLine, AListMayStandForTheImages) {
+    const CommandLine line = Parse({"--list", "maps.txt", "median-cut:16", "-o", "{name}.5am"});
+    ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
+    EXPECT_TRUE(line.options.images.empty());
+    EXPECT_EQ(line.options.image, std::filesystem::path());
+    EXPECT_EQ(line.options.steps.size(), 1u);
+    EXPECT_EQ(line.options.output, std::filesystem::path("{name}.5am"));
+}
+
+TEST(CommandLine, AnEmptyValueAfterTheEqualsSignIsNotTheNextArgument) {
+    // "--output=" must not take "sky.jpg" as its value
+    const CommandLine line = Parse({"--output=", "sky.jpg"});
+    EXPECT_EQ(line.action, CommandLine::Action::Error);
+    EXPECT_NE(line.error.find("needs a file name"), std::string::npos) << line.error;
+}
+
 TEST(CommandLine, HelpListsEveryStep) {
     const std::string help = HelpText();
     for (const StepDefinition& step : StepDefinitions()) {
         EXPECT_NE(help.find("  " + std::string(step.name)), std::string::npos) << step.name;
     }
     EXPECT_NE(help.find("Usage: hv2-batch [OPTIONS] IMAGE [STEP ...]"), std::string::npos);
+    for (const char* option :
+         {"--rig FILE", "--rig-up z|y", "--rig-rotation DEG", "--preview FILE.png",
+          "--5am-colours pixel|energy", "--list FILE", "--jobs N"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
 }
 
 }  // namespace

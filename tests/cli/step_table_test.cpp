@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         // packed red + 256 green + 65536 blue
         GoodStep{"colorize:FF9B00", StepKind::Colorize, 39935},
         GoodStep{"duotone:#0000ff", StepKind::Duotone, 16711680},
-        GoodStep{"geocorrect", StepKind::GeoCorrect, std::nullopt}));
+        GoodStep{"geocorrect", StepKind::GeoCorrect, std::nullopt},
+        GoodStep{"fit-energies", StepKind::FitEnergies, std::nullopt}));
 
 struct BadStep {
     std::string text;
@@ -100,7 +101,7 @@ TEST(StepTable, NamesAreUniqueAndFieldsExist) {
             EXPECT_LT(step.minimum, step.maximum) << step.name;
         }
     }
-    EXPECT_EQ(names.size(), 29u);
+    EXPECT_EQ(names.size(), 30u);
 }
 
 TEST(StepTable, DefaultsComeFromTheSettings) {
