@@ -5,6 +5,8 @@
 
 #include "cli/batch_options.h"
 #include "cli/batch_report.h"
+#include "cli/library_plan.h"
+#include "cli/library_run.h"
 
 namespace hv::cli {
 namespace fs = std::filesystem;
@@ -26,7 +28,16 @@ int RunBatchCommand(std::span<const std::string> arguments, BatchEnvironment env
         case CommandLine::Action::Run:
             break;
     }
-    const BatchOptions& options = commandLine.options;
+    if (IsLibraryRun(commandLine.options)) {
+        return RunLibrary(commandLine.options, environment, out, err);
+    }
+    // One IMAGE: the file options may hold {name} and {dir} as well, so a script works the same
+    // for one map as for many.
+    if (const std::string problem = PatternProblems(commandLine.options); !problem.empty()) {
+        err << kProgramName << ": " << problem << "\n";
+        return kExitUsage;
+    }
+    const BatchOptions options = OptionsForImage(commandLine.options, commandLine.options.image);
     if (options.quiet) {
         environment.progress = nullptr;
     }

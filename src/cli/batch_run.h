@@ -72,6 +72,8 @@ struct BatchEnvironment {
     std::filesystem::path scratchParent;
     /// Hears each sampler, reduction and simulation step start, advance and end; null: none.
     StepProgress* progress = nullptr;
+    /// Whether standard error is a terminal: a run over several maps shows its progress bar there.
+    bool errorIsTerminal = false;
 };
 
 /// Runs the batch: the settings (built-in defaults, --settings, the --set overrides in order,

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     hv::cli::TerminalProgress progress(std::cerr);
     if (isatty(STDERR_FILENO) == 1) {
         environment.progress = &progress;
+        environment.errorIsTerminal = true;
     }
     return hv::cli::RunBatchCommand(arguments, std::move(environment), std::cout, std::cerr);
 }
