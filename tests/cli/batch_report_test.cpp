@@ -7,7 +7,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <limits>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace hv::cli {
 namespace {
@@ -83,6 +87,71 @@ TEST(FormatJson, NoStepsNoSolution) {
     EXPECT_TRUE(document.object()["ok"].toBool());
     EXPECT_TRUE(document.object()["steps"].toArray().isEmpty());
     EXPECT_TRUE(document.object()["solution"].isNull());
+}
+
+// The summary as a JSON reader sees it: one line, every documented key in the documented order,
+// texts that are not UTF-8 made valid, non-finite figures as null.
+TEST(FormatJson, HoldsTheDocumentedFieldsOnOneLine) {
+    BatchReport report;
+    report.image = "maps/sk\xFFy.exr";
+    report.width = 600;
+    report.height = 300;
+    report.seed = 7;
+    report.steps.push_back(
+        {"varmin:8", "8", {true, "Variance-minimisation sampling completed", ""}, 8});
+    report.steps.push_back(
+        {"fit-energies", "", {true, "Light energies fitted", "diffuse error"}, 8});
+    report.samples = 8;
+    report.output = "out.5am";
+    report.rigs = {"a.json", "a.usda"};
+    report.preview = "p.png";
+    MeterReport meter;
+    meter.lights = 8;
+    meter.cells = "fitted";
+    meter.normals = 4000;
+    meter.figures.diffuseError = 0.0125;
+    meter.figures.glossyScale = std::numeric_limits<double>::quiet_NaN();
+    report.meter = meter;
+
+    const std::string text = FormatJson(report);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line";
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(text);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : json.items()) {
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "program", "version", "ok", "exitCode", "error", "image", "dome", "seed",
+                        "seedFromClock", "solution", "steps", "samples", "output", "exportedImage",
+                        "settingsWritten", "meter", "rigs", "preview", "notes"}));
+    EXPECT_EQ(json["program"], "hv2-batch");
+    EXPECT_EQ(json["version"], "2.1");
+    EXPECT_EQ(json["ok"], true);
+    EXPECT_TRUE(json["error"].is_null());
+    EXPECT_EQ(json["image"]["path"], "maps/sk\xEF\xBF\xBDy.exr");
+    EXPECT_EQ(json["image"]["width"], 600);
+    EXPECT_EQ(json["dome"], "full");
+    EXPECT_EQ(json["seed"], 7);
+    EXPECT_TRUE(json["solution"].is_null());
+    ASSERT_EQ(json["steps"].size(), 2u);
+    for (const char* key : {"step", "value", "ok", "status", "notice", "samples"}) {
+        EXPECT_TRUE(json["steps"][0].contains(key)) << key;
+    }
+    EXPECT_EQ(json["steps"][0]["value"], "8");
+    EXPECT_TRUE(json["steps"][0]["notice"].is_null());
+    EXPECT_TRUE(json["steps"][1]["value"].is_null());
+    EXPECT_EQ(json["output"], "out.5am");
+    EXPECT_TRUE(json["exportedImage"].is_null());
+    EXPECT_EQ(json["rigs"], (nlohmann::ordered_json{"a.json", "a.usda"}));
+    EXPECT_EQ(json["preview"], "p.png");
+    EXPECT_EQ(json["meter"]["energy"], "fitted");
+    EXPECT_EQ(json["meter"]["lights"], 8);
+    EXPECT_DOUBLE_EQ(json["meter"]["diffuseError"].get<double>(), 0.0125);
+    EXPECT_TRUE(json["meter"]["glossyScale"].is_null());
+    EXPECT_TRUE(json["meter"]["meanDirectionErrorDegrees"].is_null());
+    EXPECT_TRUE(json["notes"].is_array());
 }
 
 TEST(ReportLines, StepLineCarriesStatusCountNoticeAndFailure) {

@@ -116,6 +116,9 @@ TEST(RadianceSteps, SamplersAndTheMeterInABatchRun) {
         {{"varmin:64", "--energy", "voronoi", "--meter"}, 64, "voronoi", 0.01},
         {{"varmin:64", "noise", "--meter"}, 64, "voronoi", 0.05},
         {{"grid", "--energy", "region", "--meter"}, 105, "voronoi", 0.2},
+        // fitted energies hold until a step changes the solution
+        {{"varmin:64", "fit-energies", "--meter"}, 64, "fitted", 0.0025},
+        {{"varmin:64", "fit-energies", "disperse", "--meter"}, 64, "voronoi", 0.05},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines;
