@@ -1,132 +1,149 @@
 #include "window/analysis/fidelity_panel.h"
 
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <mutex>
-#include <optional>
-#include <thread>
 
-#include "radiance/fidelity_meter.h"
 #include "window/analysis/analysis_window.h"
+#include "window/analysis/error_curve_plot.h"
+#include "window/analysis/fidelity_tracker.h"
+#include "window/analysis/sphere_preview_view.h"
 #include "window/main/main_window.h"
-#include "window/main/radiance_commands.h"
 
 namespace hv {
+namespace {
 
-// What the worker and the panel share: the worker's inputs are copies, its result is handed
-// over under the lock. The worker keeps this alive, so the panel may go while it runs.
-struct FidelityPanel::Shared {
-    std::mutex lock;
-    bool running = false;
-    std::optional<QString> result;
-    // The map's side of the meter for the last map measured; reused while the map stays.
-    RadianceMap responseMap;
-    std::shared_ptr<const MapResponse> response;
-};
+QGroupBox* Section(const char* title, const char* name, QWidget* content) {
+    auto* box = new QGroupBox(QString::fromUtf8(title));
+    box->setObjectName(QString::fromUtf8(name));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->addWidget(content);
+    return box;
+}
+
+}  // namespace
 
 FidelityPanel::FidelityPanel(MainWindow& owner, AnalysisWindow& analysis)
-    : QWidget(&owner, Qt::Tool), owner_(owner), shared_(std::make_shared<Shared>()) {
+    : QWidget(&owner, Qt::Tool),
+      owner_(owner),
+      analysis_(&analysis),
+      tracker_(&FidelityTrackerOf(owner)) {
     setObjectName(QStringLiteral("FidelityPanel"));
     setWindowTitle(QStringLiteral("Lighting fidelity"));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(this);
-    text_ = new QLabel(this);
+
+    text_ = new QLabel(QStringLiteral("Measuring..."));
     text_->setObjectName(QStringLiteral("lblFidelity"));
+    text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text_->setToolTip(QStringLiteral(
         "How well the lights reproduce the radiance map: relative RMS error of the diffuse and "
         "glossy lighting over 4,000 directions, as the energies are and after the best scale"));
-    layout->addWidget(text_);
-    setFixedWidth(analysis.width());
-    const QRect below = analysis.frameGeometry();
-    move(below.left(), below.bottom() + 1);
+    plot_ = new ErrorCurvePlot;
+    preview_ = new SpherePreviewView;
 
-    poll_.setInterval(30);
-    connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
-    connect(&owner_, &MainWindow::AnalysisRefreshRequested, this, [this] { Reload(); });
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(Section("Fidelity", "frmFidelity", text_), 0, 0);
+    layout->addWidget(Section("Diffuse error against lights", "frmErrorCurve", plot_), 0, 1);
+    layout->addWidget(Section("Sphere preview", "frmSpherePreview", preview_), 1, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(1, 1);
+
+    connect(tracker_, &FidelityTracker::ReadingChanged, this, [this] { ShowReading(); });
+    connect(tracker_, &FidelityTracker::CurveChanged, this, [this] { ShowCurve(); });
+    connect(tracker_, &FidelityTracker::PreviewChanged, this, [this] { ShowPreview(); });
+    // Auto-update: the redraw that asks the analysis window to reload has told the tracker of
+    // the change already; the panel takes whatever it measures for that state.
+    connect(&owner_, &MainWindow::AnalysisRefreshRequested, this, [this] {
+        wanted_ = tracker_->RedrawGeneration();
+        ShowReading();
+    });
     connect(analysis.UpdateButton(), &QPushButton::clicked, this, [this] { Reload(); });
     connect(&analysis, &QObject::destroyed, this, &QWidget::close);
+    analysis.installEventFilter(this);
+    tracker_->SetWantsPictures(true);
+    ShowCurve();
+    Dock();
 }
 
-FidelityPanel::~FidelityPanel() = default;
+FidelityPanel::~FidelityPanel() {
+    if (tracker_)
+        tracker_->SetWantsPictures(false);
+}
+
+void FidelityPanel::Dock() {
+    if (!analysis_)
+        return;
+    const QRect above = analysis_->frameGeometry();
+    resize(std::max(above.width(), sizeHint().width()), sizeHint().height());
+    move(above.left(), above.bottom() + 1);
+}
+
+bool FidelityPanel::eventFilter(QObject* watched, QEvent* event) {
+    // Docked: where the analysis window goes, the panel goes.
+    if (watched == analysis_ && event->type() == QEvent::Move) {
+        const QRect above = analysis_->frameGeometry();
+        move(above.left(), above.bottom() + 1);
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 bool FidelityPanel::Busy() const {
-    // Until the poll has shown the worker's result, the figures on show are not the new ones.
-    return pending_ || poll_.isActive();
+    return shown_ < wanted_;
 }
 
 void FidelityPanel::Reload() {
-    {
-        std::lock_guard guard(shared_->lock);
-        if (shared_->running) {
-            pending_ = true;  // measured again when this run ends
-            return;
-        }
-    }
-    Start();
+    wanted_ = tracker_->Follow();
+    ShowReading();
+    ShowPreview();
 }
 
-void FidelityPanel::Start() {
-    pending_ = false;
-    const Solution solution = owner_.GetSolution();
-    if (solution.empty()) {
-        text_->setText(QStringLiteral("No solution to measure."));
-        emit Updated();
+void FidelityPanel::ShowReading() {
+    const std::optional<FidelityReading>& reading = tracker_->Latest();
+    // Never ahead of what was asked for: with "Auto-update" off the panel keeps the figures
+    // of the last update while the user edits on.
+    if (!reading || reading->generation > wanted_ || reading->generation <= shown_)
         return;
-    }
-    text_->setText(QStringLiteral("Measuring..."));
-    RadianceMap map = owner_.Buffer().Radiance();
-    if (map.Empty()) {
-        owner_.Buffer().SetRadianceFromPixels();
-        map = owner_.Buffer().Radiance();
-    }
-    const RadianceCommandState state = owner_.RadianceState();
-    std::shared_ptr<Shared> shared = shared_;
-    {
-        std::lock_guard guard(shared->lock);
-        shared->running = true;
-    }
-    std::thread([shared, map = std::move(map), solution, state] {
-        std::shared_ptr<const MapResponse> response;
-        {
-            std::lock_guard guard(shared->lock);
-            if (shared->response && shared->responseMap == map)
-                response = shared->response;
-        }
-        if (!response)
-            response = std::make_shared<const MapResponse>(ComputeMapResponse(map));
-        const std::vector<LightEnergy> energies = SolutionLightEnergies(map, solution, state);
-        const FidelityFigures figures =
-            MeasureFidelity(*response, MeterLightsOf(solution, energies));
-        QStringList lines;
-        for (const std::string& line :
-             FidelityLines(figures, solution.size(), UsesSamplerRegions(map, solution, state))) {
-            lines << QString::fromStdString(line);
-        }
-        std::lock_guard guard(shared->lock);
-        shared->responseMap = map;
-        shared->response = response;
-        shared->result = lines.join(QLatin1Char('\n'));
-        shared->running = false;
-    }).detach();
-    poll_.start();
-}
-
-void FidelityPanel::Poll() {
-    std::optional<QString> result;
-    {
-        std::lock_guard guard(shared_->lock);
-        if (shared_->running)
-            return;
-        result.swap(shared_->result);
-    }
-    poll_.stop();
-    if (result)
-        text_->setText(*result);
-    if (pending_) {
-        Start();
-        return;
+    shown_ = reading->generation;
+    QStringList lines;
+    for (const std::string& line : reading->lines)
+        lines << QString::fromStdString(line);
+    text_->setText(lines.join(QLatin1Char('\n')));
+    if (reading->hasMap && reading->hasSolution)
+        plot_->SetSolutionPoint(QPointF(double(reading->lights), reading->figures.diffuseError));
+    else
+        plot_->SetSolutionPoint(std::nullopt);
+    if (!reading->hasMap) {
+        plot_->SetPlaceholder(QStringLiteral("No radiance map."));
+        preview_->SetPlaceholder(QStringLiteral("No radiance map."));
+    } else if (!reading->hasSolution) {
+        plot_->SetPlaceholder(QStringLiteral("Computing..."));
+        preview_->SetPlaceholder(QStringLiteral("No solution to preview."));
+        preview_->SetPicture(QImage());
+    } else {
+        plot_->SetPlaceholder(QStringLiteral("Computing..."));
+        preview_->SetPlaceholder(QStringLiteral("Computing..."));
     }
     emit Updated();
+}
+
+void FidelityPanel::ShowCurve() {
+    plot_->SetCurve(tracker_->Curve());
+}
+
+void FidelityPanel::ShowPreview() {
+    // The picture of a state the panel was not asked for waits, as the figures do; a new map's
+    // missing picture shows the placeholder at once.
+    if (tracker_->PreviewPicture().isNull()) {
+        preview_->SetPicture(QImage());
+        return;
+    }
+    if (tracker_->PreviewGeneration() <= wanted_)
+        preview_->SetPicture(tracker_->PreviewPicture());
 }
 
 void ShowFidelityPanel(MainWindow& window, AnalysisWindow& analysis) {

@@ -1,50 +1,70 @@
 #pragma once
 
 #include <QLabel>
-#include <QTimer>
+#include <QPointer>
 #include <QWidget>
-#include <memory>
+#include <cstdint>
 
 namespace hv {
 
 class MainWindow;
 class AnalysisWindow;
+class ErrorCurvePlot;
+class FidelityTracker;
+class SpherePreviewView;
 
-/// "Lighting fidelity": the fidelity meter's figures for the current solution (radiance_
-/// commands.h, FidelityLines), a tool window that stands right under the lightdome analysis
-/// window, follows its updates ("Auto-update" and "Update") and closes with it. The analysis
-/// window itself keeps its layout.
+/// "Lighting fidelity": the radiance road's part of the analysis, a tool window docked right
+/// under the lightdome analysis window (it follows that window's moves, its updates, "Auto-update"
+/// and "Update", and closes with it), so that the analysis window keeps its own layout. Sections:
+/// - "Fidelity": the meter's figures for the current solution (diffuse and glossy error, mean
+///   direction, lights and where their energies come from, total energy);
+/// - "Diffuse error against lights": the curve of both energy-balanced samplers on this map with
+///   the current solution as a point (ErrorCurvePlot);
+/// - "Sphere preview": matte and glossy spheres lit by the map and by the lights, with their
+///   differences (SpherePreviewView).
 ///
-/// The map's side of the meter is computed once per radiance map, the lights' side for every
-/// update; both run on a worker thread, so the window stays responsive while the figures are
-/// made ("Measuring..."). An update asked for while one runs is made when that one ends.
+/// The work is the main window's FidelityTracker's, done off the interface thread; the panel
+/// shows what the tracker delivers for the state it last asked for (never a later one while
+/// "Auto-update" is off). While the figures for that state are on their way, the earlier ones
+/// stay on show; "Measuring..." only before the first.
 class FidelityPanel : public QWidget {
     Q_OBJECT
   public:
     FidelityPanel(MainWindow& owner, AnalysisWindow& analysis);
     ~FidelityPanel() override;
 
-    /// Starts measuring the current solution on the wrapper image's radiance.
+    /// Measures the current solution on the wrapper image's radiance, whatever was measured
+    /// before (the "Update" button, opening the window).
     void Reload();
-    /// The text shown.
+    /// The text of the Fidelity section.
     QString Text() const { return text_->text(); }
-    /// Whether a measurement is running or waiting.
+    /// Whether the figures for the state last asked for are not on show yet.
     bool Busy() const;
+
+    ErrorCurvePlot* Plot() const { return plot_; }
+    SpherePreviewView* Preview() const { return preview_; }
 
   signals:
     /// New figures (or "no solution") are on show.
     void Updated();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
-    struct Shared;
-    void Start();
-    void Poll();
+    void ShowReading();
+    void ShowCurve();
+    void ShowPreview();
+    void Dock();
 
     MainWindow& owner_;
+    QPointer<AnalysisWindow> analysis_;
+    QPointer<FidelityTracker> tracker_;
     QLabel* text_ = nullptr;
-    QTimer poll_;
-    std::shared_ptr<Shared> shared_;
-    bool pending_ = false;
+    ErrorCurvePlot* plot_ = nullptr;
+    SpherePreviewView* preview_ = nullptr;
+    std::uint64_t wanted_ = 0;  ///< the tracker's state number the panel is to show
+    std::uint64_t shown_ = 0;   ///< the state number of the figures on show
 };
 
 /// Opens the fidelity panel under `analysis`, or reloads it when it is open already.

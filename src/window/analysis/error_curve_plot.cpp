@@ -1,0 +1,190 @@
+#include "window/analysis/error_curve_plot.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace hv {
+namespace {
+
+constexpr double kMostLights = 1024.0;
+// Errors below this (a hundred-thousandth) are drawn at it: the log scale has no zero.
+constexpr double kLeastError = 1e-5;
+constexpr int kLeft = 46;
+constexpr int kRight = 8;
+constexpr int kTop = 8;
+constexpr int kBottom = 32;
+
+QString PercentLabel(double fraction) {
+    const double percent = fraction * 100.0;
+    const int decimals = percent >= 1.0 ? 0 : static_cast<int>(std::lround(-std::log10(percent)));
+    return QStringLiteral("%1 %").arg(percent, 0, 'f', decimals);
+}
+
+double ClampedError(double error) {
+    return std::max(error, kLeastError);
+}
+
+}  // namespace
+
+ErrorCurvePlot::ErrorCurvePlot(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("picErrorCurve"));
+    setToolTip(QStringLiteral(
+        "Diffuse error of median cut and variance minimisation on this map against the number "
+        "of lights; the dot is the current solution"));
+    setAutoFillBackground(false);
+}
+
+void ErrorCurvePlot::SetCurve(std::optional<std::vector<ErrorCurvePoint>> curve) {
+    curve_ = std::move(curve);
+    update();
+}
+
+void ErrorCurvePlot::SetPlaceholder(const QString& text) {
+    placeholder_ = text;
+    update();
+}
+
+void ErrorCurvePlot::SetSolutionPoint(std::optional<QPointF> lightsAndError) {
+    point_ = lightsAndError;
+    update();
+}
+
+QRectF ErrorCurvePlot::PlotArea() const {
+    return QRectF(kLeft, kTop, std::max(1, width() - kLeft - kRight),
+                  std::max(1, height() - kTop - kBottom));
+}
+
+std::pair<double, double> ErrorCurvePlot::ErrorRange() const {
+    double least = 1.0;
+    double most = kLeastError;
+    const auto take = [&](double error) {
+        least = std::min(least, ClampedError(error));
+        most = std::max(most, ClampedError(error));
+    };
+    if (curve_) {
+        for (const ErrorCurvePoint& point : *curve_) {
+            take(point.medianCut);
+            take(point.varianceMinimisation);
+        }
+    }
+    if (point_)
+        take(point_->y());
+    if (most < least)
+        return {0.001, 1.0};
+    double low = std::pow(10.0, std::floor(std::log10(least)));
+    double high = std::pow(10.0, std::ceil(std::log10(most)));
+    if (high <= low)
+        high = low * 10.0;
+    return {low, high};
+}
+
+std::optional<QPointF> ErrorCurvePlot::Place(double lights, double error) const {
+    if (!curve_ || curve_->empty())
+        return std::nullopt;
+    const QRectF area = PlotArea();
+    const auto [low, high] = ErrorRange();
+    const double xShare = std::log2(std::clamp(lights, 1.0, kMostLights)) / std::log2(kMostLights);
+    const double yShare =
+        (std::log10(std::clamp(ClampedError(error), low, high)) - std::log10(low)) /
+        (std::log10(high) - std::log10(low));
+    return QPointF(area.left() + xShare * area.width(), area.bottom() - yShare * area.height());
+}
+
+void ErrorCurvePlot::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (!curve_ || curve_->empty()) {
+        painter.setPen(Qt::black);
+        painter.drawText(rect(), Qt::AlignCenter, placeholder_);
+        return;
+    }
+    const QRectF area = PlotArea();
+    const auto [low, high] = ErrorRange();
+    QFont small = font();
+    small.setPixelSize(10);
+    painter.setFont(small);
+
+    // Grid and labels: powers of four along the lights, decades along the error.
+    for (double lights = 1.0; lights <= kMostLights; lights *= 4.0) {
+        const double x = Place(lights, low)->x();
+        painter.setPen(QColor(225, 225, 225));
+        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(x - 20, area.bottom() + 2, 40, 12), Qt::AlignHCenter | Qt::AlignTop,
+                         QString::number(static_cast<int>(lights)));
+    }
+    for (double error = low; error <= high * 1.0001; error *= 10.0) {
+        const double y = Place(1.0, error)->y();
+        painter.setPen(QColor(225, 225, 225));
+        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(0, y - 6, kLeft - 4, 12), Qt::AlignRight | Qt::AlignVCenter,
+                         PercentLabel(error));
+    }
+    painter.setPen(Qt::black);
+    painter.drawRect(area);
+    painter.drawText(QRectF(area.left(), height() - 14, area.width(), 12), Qt::AlignHCenter,
+                     QStringLiteral("number of lights"));
+
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const auto drawCurve = [&](QRgb colour, double ErrorCurvePoint::*field) {
+        QPainterPath path;
+        bool first = true;
+        for (const ErrorCurvePoint& point : *curve_) {
+            const QPointF at = *Place(point.lights, point.*field);
+            if (first)
+                path.moveTo(at);
+            else
+                path.lineTo(at);
+            first = false;
+        }
+        painter.setPen(QPen(QColor::fromRgb(colour), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+        painter.setBrush(QColor::fromRgb(colour));
+        for (const ErrorCurvePoint& point : *curve_)
+            painter.drawEllipse(*Place(point.lights, point.*field), 1.8, 1.8);
+    };
+    drawCurve(kMedianCutColour, &ErrorCurvePoint::medianCut);
+    drawCurve(kVarianceColour, &ErrorCurvePoint::varianceMinimisation);
+    if (point_) {
+        const QPointF at = *Place(point_->x(), point_->y());
+        painter.setPen(QPen(Qt::white, 1.5));
+        painter.setBrush(QColor::fromRgb(kSolutionColour));
+        painter.drawEllipse(at, 4.0, 4.0);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    // The legend, top right, where the curves (falling to the right) leave room.
+    const QStringList names{QStringLiteral("Median cut"), QStringLiteral("Variance minimisation"),
+                            QStringLiteral("This solution")};
+    const QList<QRgb> colours{kMedianCutColour, kVarianceColour, kSolutionColour};
+    const QFontMetrics metrics(small);
+    int widest = 0;
+    for (const QString& name : names)
+        widest = std::max(widest, metrics.horizontalAdvance(name));
+    const QRectF box(area.right() - widest - 28, area.top() + 4, widest + 24, 3 * 13 + 6);
+    painter.setPen(QColor(160, 160, 160));
+    painter.setBrush(QColor(255, 255, 255, 230));
+    painter.drawRect(box);
+    for (int i = 0; i < names.size(); ++i) {
+        const double y = box.top() + 9 + i * 13;
+        const QColor colour = QColor::fromRgb(colours[i]);
+        painter.setPen(QPen(colour, 2));
+        if (i < 2) {
+            painter.drawLine(QPointF(box.left() + 4, y), QPointF(box.left() + 16, y));
+        } else {
+            painter.setBrush(colour);
+            painter.drawEllipse(QPointF(box.left() + 10, y), 3, 3);
+        }
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(box.left() + 20, y - 6, widest + 4, 12), Qt::AlignVCenter,
+                         names[i]);
+    }
+}
+
+}  // namespace hv

@@ -1,0 +1,75 @@
+#include "window/analysis/sphere_preview_view.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "window/analysis/fidelity_tracker.h"
+
+namespace hv {
+namespace {
+
+constexpr int kCaptionHeight = 14;
+constexpr int kKeyHeight = 14;
+// The picture's layout (SpherePreview::Render): margins of 8 around spheres of size s.
+constexpr int kPictureMargin = 8;
+
+}  // namespace
+
+SpherePreviewView::SpherePreviewView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("picSpherePreview"));
+    setToolTip(QStringLiteral(
+        "A matte and a glossy sphere lit by the map and by the lights; under them where the "
+        "lights give too little light (blue) or too much (red), full colour at 10 %"));
+}
+
+void SpherePreviewView::SetPicture(const QImage& picture) {
+    picture_ = picture;
+    update();
+}
+
+void SpherePreviewView::SetPlaceholder(const QString& text) {
+    placeholder_ = text;
+    update();
+}
+
+QSize SpherePreviewView::sizeHint() const {
+    const int s = kWindowPreviewSize;
+    return {4 * s + 5 * kPictureMargin, 2 * s + 3 * kPictureMargin + kCaptionHeight + kKeyHeight};
+}
+
+void SpherePreviewView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    if (picture_.isNull()) {
+        painter.setPen(palette().windowText().color());
+        painter.drawText(rect(), Qt::AlignCenter, placeholder_);
+        return;
+    }
+    const QRect room = rect().adjusted(0, kCaptionHeight, 0, -kKeyHeight);
+    const double scale = std::min(
+        {1.0, double(room.width()) / picture_.width(), double(room.height()) / picture_.height()});
+    const QSize shown(int(picture_.width() * scale), int(picture_.height() * scale));
+    const QRect target(room.left() + (room.width() - shown.width()) / 2, room.top(), shown.width(),
+                       shown.height());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale < 1.0);
+    painter.drawImage(target, picture_);
+
+    // Captions over the four columns and the key under the differences.
+    QFont small = font();
+    small.setPixelSize(10);
+    painter.setFont(small);
+    painter.setPen(palette().windowText().color());
+    const double column = (picture_.width() - kPictureMargin) / 4.0 * scale;
+    const QStringList captions{QStringLiteral("Matte: map"), QStringLiteral("lights"),
+                               QStringLiteral("Glossy: map"), QStringLiteral("lights")};
+    for (int i = 0; i < 4; ++i) {
+        const QRectF cell(target.left() + kPictureMargin * scale + i * column, 0, column,
+                          kCaptionHeight);
+        painter.drawText(cell, Qt::AlignHCenter | Qt::AlignBottom, captions[i]);
+    }
+    painter.drawText(QRect(target.left(), target.bottom() + 1, target.width(), kKeyHeight),
+                     Qt::AlignHCenter | Qt::AlignTop,
+                     QStringLiteral("Difference: blue too little light, red too much (10 %)"));
+}
+
+}  // namespace hv
