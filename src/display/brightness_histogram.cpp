@@ -48,8 +48,10 @@ bool RenderChannelHistogram(QImage& picture, const ImageBuffer& image, int barTr
     if (blnPanel) {
         DrawPanel(picture, height);
     }
-    DrawText(picture, 43, height - 25, QStringLiteral("Black"), kInkBlack);
-    DrawText(picture, 544, height - 25, QStringLiteral("White"), kInkBlack);
+    // Outlined like "max": the end labels stand over the image too, which may be as dark as
+    // the ink.
+    DrawOutlinedText(picture, 43, height - 25, QStringLiteral("Black"), kInkBlack, kWhite);
+    DrawOutlinedText(picture, 544, height - 25, QStringLiteral("White"), kInkBlack, kWhite);
 
     const double scale = (height - 50) / (static_cast<double>(largest) + 0.1);
     // A picture lower than 22 pixels leaves no room between the two height limits.

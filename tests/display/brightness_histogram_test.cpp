@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "display/display_palette.h"
 #include "display_test_support.h"
 
@@ -98,6 +100,43 @@ TEST(BrightnessHistogramTest, MaxShowsOverADarkImage) {
     }
     EXPECT_GT(light, 10);
 }
+
+// The end labels stand below the bars, over the picture: on a black image only their white
+// outline tells them from it. Case: label, its left edge, the picture's height (both domes).
+struct EndLabelCase {
+    const char* label;
+    int left;
+    int height;
+};
+
+class HistogramEndLabelTest : public ::testing::TestWithParam<EndLabelCase> {};
+
+TEST_P(HistogramEndLabelTest, ShowsOverABlackImage) {
+    const EndLabelCase& c = GetParam();
+    const ImageBuffer black = ImageBuffer::Filled(600, c.height, 0, 0, 0);
+    QImage picture = testing::FilledPicture(600, c.height, 0xFF000000u);
+    ASSERT_TRUE(RenderChannelHistogram(picture, black, 0, false));
+    int light = 0;
+    int ink = 0;
+    // The label's box: from its left edge, about 30 pixels wide, from 2 above its top to its
+    // descent; the bars end at row height - 30, above it.
+    for (int y = c.height - 27; y <= c.height - 9; ++y) {
+        for (int x = c.left - 2; x <= c.left + 34 && x < 600; ++x) {
+            light += At(picture, x, y) == Rgb24(255, 255, 255) ? 1 : 0;
+            ink += At(picture, x, y) == Rgb24(0, 0, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(light, 30) << c.label;
+    EXPECT_GT(ink, 0) << c.label;  // the black letters inside the outline
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, HistogramEndLabelTest,
+    ::testing::Values(EndLabelCase{"Black", 43, 300}, EndLabelCase{"White", 544, 300},
+                      EndLabelCase{"Black", 43, 150}, EndLabelCase{"White", 544, 150}),
+    [](const auto& info) {
+        return std::string(info.param.label) + std::to_string(info.param.height);
+    });
 
 TEST(BrightnessHistogramTest, AllEmptyBinsGiveTwentySixRedBarsOfHeightTwo) {
     // White counts beyond the last bin, so every bin is 0 and every bar is the largest.
