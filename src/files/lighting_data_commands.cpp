@@ -5,7 +5,8 @@
 
 namespace hv {
 
-LightingResult SaveLightingData(LightingDataContext& context) {
+LightingResult SaveLightingData(LightingDataContext& context,
+                                std::span<const LightingColour> colours) {
     FileDialogRequest request;
     request.title = "Save *.5am lighting data...";
     request.filter = "Lighting data|*.5am|";
@@ -21,9 +22,9 @@ LightingResult SaveLightingData(LightingDataContext& context) {
         *chosen += ".5am";
     }
     const std::filesystem::path folder = FolderOfPath(*chosen);
-    LightingResult result =
-        WriteLightingFile(folder, chosen->filename().string(), context.solution.View(),
-                          context.image, context.settings.version, context.prompter, context.clock);
+    LightingResult result = WriteLightingFile(
+        folder, chosen->filename().string(), context.solution.View(), context.image,
+        context.settings.version, context.prompter, context.clock, colours);
     context.settings.saveFolder = folder.string();
     return result;
 }

@@ -30,8 +30,10 @@ struct LightingDataContext {
 /// (WriteLightingFile). A name without an extension gets ".5am" ("HVSolution" writes
 /// "HVSolution.5am"); any other name is used as chosen. settings.saveFolder takes the chosen
 /// file's folder whether or not the write succeeds. Cancelling the dialog writes nothing,
-/// changes nothing and gives Cancelled; declining to overwrite gives Declined.
-LightingResult SaveLightingData(LightingDataContext& context);
+/// changes nothing and gives Cancelled; declining to overwrite gives Declined. Non-empty
+/// `colours` (one per sample) are written in place of the image's colours.
+LightingResult SaveLightingData(LightingDataContext& context,
+                                std::span<const LightingColour> colours = {});
 
 /// "Import solution": asks for a lighting data file ("Import existing lighting solution",
 /// starting in `initialFolder` when that folder exists) and reads it (ReadLightingFile).

@@ -109,9 +109,23 @@ LightingResult WriteLightingFile(const fs::path& folder, const std::string& file
                                  const Solution& solution, const ImageBuffer& image,
                                  std::string_view version, Prompter& prompter,
                                  const TimestampSource& clock) {
+    return WriteLightingFile(folder, file, solution, image, version, prompter, clock, {});
+}
+
+LightingResult WriteLightingFile(const fs::path& folder, const std::string& file,
+                                 const Solution& solution, const ImageBuffer& image,
+                                 std::string_view version, Prompter& prompter,
+                                 const TimestampSource& clock,
+                                 std::span<const LightingColour> colours) {
     const fs::path target = folder / file;
     if (solution.empty()) {
         return LightingResult::Failed("There is no lighting solution to save.");
+    }
+    if (!colours.empty() && colours.size() != solution.size()) {
+        // A colour list made for another solution would colour the wrong samples.
+        return LightingResult::Failed(
+            "The sample colours do not match the solution (" + std::to_string(colours.size()) +
+            " colours for " + std::to_string(solution.size()) + " samples); nothing was saved.");
     }
     if (solution.size() > kMaxLightingFileSamples) {
         return LightingResult::Failed(
@@ -143,8 +157,14 @@ LightingResult WriteLightingFile(const fs::path& folder, const std::string& file
 
     std::vector<LightingRecord> records;
     records.reserve(solution.size());
-    for (const Sample& sample : solution) {
-        records.push_back(RecordOfSample(sample, image));
+    for (std::size_t i = 0; i < solution.size(); ++i) {
+        LightingRecord record = RecordOfSample(solution[i], image);
+        if (!colours.empty()) {
+            record.red = colours[i].red;
+            record.green = colours[i].green;
+            record.blue = colours[i].blue;
+        }
+        records.push_back(record);
     }
     const FileTimestamp stamp = clock ? clock() : CurrentTimestamp();
     // The old file stays in place until the new one is complete.

@@ -93,4 +93,20 @@ LightingResult WriteLightingFile(const std::filesystem::path& folder, const std:
                                  std::string_view version, Prompter& prompter,
                                  const TimestampSource& clock);
 
+/// A sample's colour given to the writer in place of the image's (the file's layout is the same).
+struct LightingColour {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+};
+
+/// WriteLightingFile with each sample's colour taken from `colours` (one per sample, in the
+/// solution's order) instead of the image: the light energies scaled to 8 bits, say. Empty
+/// `colours` take the image's; a list of another length than the solution's writes nothing.
+LightingResult WriteLightingFile(const std::filesystem::path& folder, const std::string& file,
+                                 const Solution& solution, const ImageBuffer& image,
+                                 std::string_view version, Prompter& prompter,
+                                 const TimestampSource& clock,
+                                 std::span<const LightingColour> colours);
+
 }  // namespace hv

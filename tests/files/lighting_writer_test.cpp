@@ -141,6 +141,36 @@ TEST_F(LightingWriterTest, FailedWriteAfterYesKeepsTheOldFile) {
     EXPECT_EQ(ReadWholeFile(folder / name), "previous solution");
 }
 
+// Given colours (the light energies, say) replace only the colour lines: every other byte is the
+// file of the image's colours.
+TEST_F(LightingWriterTest, GivenColoursReplaceTheImagesAndNothingElse) {
+    const Solution solution = {{374.6, 99.5, true}, {300, 150, false}, {0, 150, true}};
+    const std::vector<LightingColour> colours = {{1, 2, 3}, {255, 0, 7}, {0, 0, 0}};
+    const LightingResult result = WriteLightingFile(folder.path(), "out.5am", solution, image,
+                                                    "2.1", prompter, FixedClock(), colours);
+    ASSERT_TRUE(result.ok()) << result.message;
+    std::vector<std::string> expected =
+        SplitCrLfLines(ReadWholeFile(TestDataDir() / "lighting" / "three_samples.5am"));
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const std::string number = "L{000" + std::to_string(i + 1) + "} ";
+        const std::size_t red = 6 + 7 * i + 3;  // the block's fourth line
+        ASSERT_EQ(expected[red].rfind(number + "R;", 0), 0u) << expected[red];
+        expected[red] = number + "R;" + std::to_string(colours[i].red);
+        expected[red + 1] = number + "G;" + std::to_string(colours[i].green);
+        expected[red + 2] = number + "B;" + std::to_string(colours[i].blue);
+    }
+    EXPECT_EQ(SplitCrLfLines(ReadWholeFile(folder / "out.5am")), expected);
+}
+
+TEST_F(LightingWriterTest, ColoursForAnotherSolutionWriteNothing) {
+    const std::vector<LightingColour> colours = {{1, 2, 3}};
+    const LightingResult result = WriteLightingFile(folder.path(), "out.5am", Samples(2), image,
+                                                    "2.1", prompter, FixedClock(), colours);
+    EXPECT_EQ(result.outcome, LightingResult::Outcome::Failed);
+    EXPECT_NE(result.message.find("1 colours for 2 samples"), std::string::npos) << result.message;
+    EXPECT_FALSE(fs::exists(folder / "out.5am"));
+}
+
 TEST(LightingRecordTest, TakesDirectionAndColourAtTheRoundedPosition) {
     const ImageBuffer image = KnownImage();
     const LightingRecord record = RecordOfSample({374.5, 100.4, true}, image);  // 374.5 -> 374

@@ -58,7 +58,8 @@ void RadianceCommandsTest::ItemsFollowTheSolutionMenusOwn() {
     QVERIFY(actions.at(last + 1)->isSeparator());
     QCOMPARE(actions.indexOf(Item(*fixture->window, "mnuMedianCut")), last + 2);
     QCOMPARE(actions.indexOf(Item(*fixture->window, "mnuVarianceMinimisation")), last + 3);
-    QCOMPARE(actions.size(), last + 4);
+    QCOMPARE(actions.indexOf(Item(*fixture->window, "mnuFitLightEnergies")), last + 4);
+    QCOMPARE(actions.size(), last + 5);
 }
 
 void RadianceCommandsTest::SamplersAskTheLightCountAndRecordAnUndoLevel_data() {

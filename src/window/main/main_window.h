@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/prompter.h"
 #include "base/random.h"
@@ -30,6 +31,7 @@
 namespace hv {
 
 class HeldSimulation;
+struct LightingColour;
 struct LightingDataContext;
 class ImageBufferView;
 class PictureBox;
@@ -252,6 +254,17 @@ class MainWindow : public QMainWindow {
     void CmdMedianCut();
     void CmdVarianceMinimisation();
     void RunEnergySampler(EnergySampler sampler);
+    // Light rigs and fitted energies (main_window_rig_commands.cpp).
+    void AddLightRigCommands();
+    void CmdExportLightRig();
+    void CmdImportLightRig();
+    void CmdFitLightEnergies();
+    /// Whether the commands on a solution's lights can run: false, with a notice, when there is
+    /// no wrapper image or no solution.
+    bool RigCommandReady();
+    /// Each sample's colour for the lighting data file when the radiance settings ask for
+    /// energy colours; empty for the image's colours.
+    std::vector<LightingColour> SolutionFileColours();
     /// The wrapper image's radiance, set from its pixels first if it has none of its size.
     const RadianceMap& CommandRadiance();
     void LoadRadianceState();

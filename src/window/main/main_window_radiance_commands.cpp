@@ -26,6 +26,7 @@ void MainWindow::AddRadianceCommands() {
     add("mnuMedianCut", "Median cut sampling...", &MainWindow::CmdMedianCut);
     add("mnuVarianceMinimisation", "Variance minimisation sampling...",
         &MainWindow::CmdVarianceMinimisation);
+    AddLightRigCommands();
 }
 
 void MainWindow::CmdMedianCut() {

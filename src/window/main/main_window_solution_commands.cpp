@@ -56,7 +56,7 @@ void MainWindow::CmdImportSolution() {
 
 bool MainWindow::RunSaveSolution() {
     LightingDataContext context = LightingContext();
-    const LightingResult result = SaveLightingData(context);
+    const LightingResult result = SaveLightingData(context, SolutionFileColours());
     switch (result.outcome) {
         case LightingResult::Outcome::Done:
             ShowStatus(QStringLiteral("Solution succesfully saved"), QString(), 1);

@@ -1,10 +1,29 @@
 #include "window/main/radiance_commands.h"
 
+#include "radiance/energy_fit.h"
+
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 
 namespace hv {
+
+std::uint64_t MapFingerprint(const RadianceMap& map) {
+    // FNV-1a over the size and the values' bits, a 32-bit word at a time: about half a
+    // millisecond for a dome's map.
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](std::uint32_t word) {
+        hash ^= word;
+        hash *= 1099511628211ull;
+    };
+    mix(static_cast<std::uint32_t>(map.Width()));
+    mix(static_cast<std::uint32_t>(map.Height()));
+    for (const float value : map.Values()) {
+        mix(std::bit_cast<std::uint32_t>(value));
+    }
+    return hash;
+}
 
 bool UsesSamplerRegions(const RadianceMap& map, const Solution& solution,
                         const RadianceCommandState& state) {
@@ -15,21 +34,80 @@ bool UsesSamplerRegions(const RadianceMap& map, const Solution& solution,
            state.lastSampling->mapHeight == map.Height();
 }
 
+namespace {
+
+bool UsesKeptEnergies(const RadianceMap& map, const Solution& solution,
+                      const RadianceCommandState& state) {
+    // The solution is compared first: the map's fingerprint costs a pass over the map.
+    return state.keptEnergies && state.keptEnergies->solution == solution &&
+           state.keptEnergies->energies.size() == solution.size() &&
+           state.keptEnergies->mapFingerprint == MapFingerprint(map);
+}
+
+}  // namespace
+
+EnergySource SolutionEnergySource(const RadianceMap& map, const Solution& solution,
+                                  const RadianceCommandState& state) {
+    if (UsesKeptEnergies(map, solution, state)) {
+        return state.keptEnergies->source;
+    }
+    return UsesSamplerRegions(map, solution, state) ? EnergySource::SamplerRegions
+                                                    : EnergySource::VoronoiCells;
+}
+
 std::vector<LightEnergy> SolutionLightEnergies(const RadianceMap& map, const Solution& solution,
                                                const RadianceCommandState& state) {
-    if (UsesSamplerRegions(map, solution, state)) {
-        return RegionLightEnergies(map, state.lastSampling->regions);
+    switch (SolutionEnergySource(map, solution, state)) {
+        case EnergySource::Fitted:
+        case EnergySource::LightRig:
+            return state.keptEnergies->energies;
+        case EnergySource::SamplerRegions:
+            return RegionLightEnergies(map, state.lastSampling->regions);
+        case EnergySource::VoronoiCells:
+            break;
     }
     return VoronoiLightEnergies(map, solution);
 }
 
-namespace {
+SolutionEnergyFit FitSolutionEnergies(const RadianceMap& map, const Solution& solution,
+                                      const std::vector<LightEnergy>& current) {
+    std::vector<Direction> directions;
+    std::vector<RgbEnergy> energies;
+    directions.reserve(solution.size());
+    energies.reserve(solution.size());
+    for (std::size_t i = 0; i < solution.size(); ++i) {
+        directions.push_back(PixelToDirection(solution[i].x, solution[i].y));
+        energies.push_back(i < current.size() ? current[i].energy : RgbEnergy{});
+    }
+    const MapResponse response = ComputeMapResponse(map);
+    const EnergyFit fit = FitLightEnergies(response, MapEnergy(map), directions, energies);
+    SolutionEnergyFit result{current, fit.improved, fit.before, fit.after};
+    result.energies.resize(solution.size());
+    if (fit.improved) {
+        for (std::size_t i = 0; i < result.energies.size() && i < fit.energies.size(); ++i) {
+            result.energies[i].energy = fit.energies[i];
+        }
+    }
+    return result;
+}
 
-std::string Percent(double fraction) {
+std::string EnergyFitNotice(const SolutionEnergyFit& fit) {
+    if (!fit.improved) {
+        return "The fit could not improve the light energies; they were left as they were "
+               "(diffuse error " +
+               PercentText(fit.before.diffuseError) + ")";
+    }
+    return "Light energies fitted: diffuse error " + PercentText(fit.before.diffuseError) +
+           " \xE2\x86\x92 " + PercentText(fit.after.diffuseError);
+}
+
+std::string PercentText(double fraction) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f %%", fraction * 100.0);
     return text;
 }
+
+namespace {
 
 std::string Scale(double k) {
     char text[32];
@@ -41,13 +119,20 @@ std::string Scale(double k) {
 
 std::vector<std::string> FidelityLines(const FidelityFigures& figures, std::size_t lights,
                                        bool samplerRegions) {
+    return FidelityLines(
+        figures, lights,
+        samplerRegions ? EnergySource::SamplerRegions : EnergySource::VoronoiCells);
+}
+
+std::vector<std::string> FidelityLines(const FidelityFigures& figures, std::size_t lights,
+                                       EnergySource source) {
     std::vector<std::string> lines;
-    lines.push_back("Diffuse error " + Percent(figures.diffuseError) + " (" +
-                    Percent(figures.diffuseScaledError) + " at scale " +
+    lines.push_back("Diffuse error " + PercentText(figures.diffuseError) + " (" +
+                    PercentText(figures.diffuseScaledError) + " at scale " +
                     Scale(figures.diffuseScale) + ")");
-    lines.push_back("Glossy error " + Percent(figures.glossyError) + " (" +
-                    Percent(figures.glossyScaledError) + " at scale " + Scale(figures.glossyScale) +
-                    ")");
+    lines.push_back("Glossy error " + PercentText(figures.glossyError) + " (" +
+                    PercentText(figures.glossyScaledError) + " at scale " +
+                    Scale(figures.glossyScale) + ")");
     if (figures.meanDirectionError) {
         char text[64];
         std::snprintf(text, sizeof text, "Mean direction %.1f\xC2\xB0 off",
@@ -56,9 +141,21 @@ std::vector<std::string> FidelityLines(const FidelityFigures& figures, std::size
     } else {
         lines.push_back("Mean direction: none (balanced map or no lights)");
     }
-    lines.push_back(std::to_string(lights) + (lights == 1 ? " light" : " lights") +
-                    ", energies by " +
-                    (samplerRegions ? "the sampler's regions" : "Voronoi cells"));
+    const char* origin = "energies by Voronoi cells";
+    switch (source) {
+        case EnergySource::SamplerRegions:
+            origin = "energies by the sampler's regions";
+            break;
+        case EnergySource::Fitted:
+            origin = "fitted energies";
+            break;
+        case EnergySource::LightRig:
+            origin = "energies from the light rig";
+            break;
+        case EnergySource::VoronoiCells:
+            break;
+    }
+    lines.push_back(std::to_string(lights) + (lights == 1 ? " light, " : " lights, ") + origin);
     return lines;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,9 +13,18 @@
 
 namespace hv {
 
+/// Where the energies of a solution's lights come from.
+enum class EnergySource {
+    VoronoiCells,    ///< each light's spherical Voronoi cell on the map
+    SamplerRegions,  ///< the regions the last energy-balanced sampler cut
+    Fitted,          ///< "Fit light energies"
+    LightRig,        ///< the light rig the solution was imported from (made from this map)
+};
+
 /// What the window keeps for the radiance road: its settings (their own file beside the settings
-/// file) and the regions of the last energy-balanced sampling, with the solution it made, so
-/// that the "region" cell rule can use them while that solution stands unchanged.
+/// file), the regions of the last energy-balanced sampling with the solution it made, so that
+/// the "region" cell rule can use them while that solution stands unchanged, and the energies
+/// fitted to (or imported with) one solution on one map, used while both stand unchanged.
 struct RadianceCommandState {
     RadianceSettings settings;
     struct Sampling {
@@ -24,11 +34,29 @@ struct RadianceCommandState {
         int mapHeight = 0;
     };
     std::optional<Sampling> lastSampling;
+    struct KeptEnergies {
+        Solution solution;                  ///< the solution they belong to, exactly
+        std::vector<LightEnergy> energies;  ///< one per sample
+        std::uint64_t mapFingerprint = 0;   ///< MapFingerprint of the map they belong to
+        EnergySource source = EnergySource::Fitted;
+    };
+    std::optional<KeptEnergies> keptEnergies;
+    /// The folder of the last light rig exported or imported (this run only).
+    std::string rigFolder;
 };
 
-/// Each sample's energy on `map` by the cell rule of `state`: the sampler's regions when the rule
-/// is "region" and the solution is still the one the last energy-balanced sampling made on a map
-/// of this size; otherwise (and for every other solution) the spherical Voronoi cells.
+/// A fingerprint of a map's size and every value: kept energies hold only for the map they were
+/// made on, and maps of the same size (every dome's is) differ in their values alone.
+std::uint64_t MapFingerprint(const RadianceMap& map);
+
+/// Where SolutionLightEnergies takes this solution's energies from: the kept energies while
+/// their solution and map stand unchanged; else the sampler's regions when the rule is "region"
+/// and the solution is still the one the last energy-balanced sampling made on a map of this
+/// size; else (and for every other solution) the spherical Voronoi cells.
+EnergySource SolutionEnergySource(const RadianceMap& map, const Solution& solution,
+                                  const RadianceCommandState& state);
+
+/// Each sample's energy on `map`, from the source SolutionEnergySource names.
 std::vector<LightEnergy> SolutionLightEnergies(const RadianceMap& map, const Solution& solution,
                                                const RadianceCommandState& state);
 
@@ -38,8 +66,31 @@ bool UsesSamplerRegions(const RadianceMap& map, const Solution& solution,
 
 /// The meter's figures as the analysis window shows them, one line each:
 /// "Diffuse error 0.52 % (0.40 % at scale 1.03)", "Glossy error ...", "Mean direction 1.2°
-/// off", "64 lights, energies by Voronoi cells".
+/// off", "64 lights, energies by Voronoi cells" (or "by the sampler's regions", "fitted
+/// energies", "energies from the light rig").
+std::vector<std::string> FidelityLines(const FidelityFigures& figures, std::size_t lights,
+                                       EnergySource source);
 std::vector<std::string> FidelityLines(const FidelityFigures& figures, std::size_t lights,
                                        bool samplerRegions);
+
+/// A fraction as the status line and the meter show it: "0.52 %".
+std::string PercentText(double fraction);
+
+/// "Fit light energies" on one solution: the lights stay where they are, their energies are
+/// fitted to the map (FitLightEnergies) starting from `current` (one per sample). `energies`
+/// keeps each light's solid angle and radius and carries the fitted energy; it equals `current`
+/// when the fit could not improve them.
+struct SolutionEnergyFit {
+    std::vector<LightEnergy> energies;
+    bool improved = false;
+    FidelityFigures before;
+    FidelityFigures after;
+};
+SolutionEnergyFit FitSolutionEnergies(const RadianceMap& map, const Solution& solution,
+                                      const std::vector<LightEnergy>& current);
+
+/// The status line's report of a fit: "Light energies fitted: diffuse error 0.43 % -> 0.20 %"
+/// or that nothing better was found and the energies stay.
+std::string EnergyFitNotice(const SolutionEnergyFit& fit);
 
 }  // namespace hv

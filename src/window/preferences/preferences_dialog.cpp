@@ -298,6 +298,7 @@ void PreferencesDialog::BuildSolutionPage() {
         window_.SaveRadianceState();
     });
     ++row;
+    BuildLightRigRows(grid, row);
     grid->setRowStretch(row, 1);
 }
 

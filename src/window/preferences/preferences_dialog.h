@@ -72,6 +72,11 @@ class PreferencesDialog : public QDialog {
     void BuildUndoDisplayPage();
     void BuildSolutionPage();
     void BuildFilterPage();
+    // preferences_light_rig.cpp: the radiance road's export orientation and ".5am" colours,
+    // kept in the radiance settings file.
+    void BuildLightRigRows(QGridLayout* grid, int& row);
+    void ShowLightRigSettings();
+    void ChangeRigRotation();
     void BuildButtons();
     QLabel* AddLabel(QGridLayout* grid, int row, const QString& text);
     QPushButton* AddHelpButton(QGridLayout* grid, int row, const QString& name,
@@ -144,6 +149,11 @@ class PreferencesDialog : public QDialog {
     QPushButton* cmdSetBulgeBrush_ = nullptr;
     QLineEdit* txtPinchBrush_ = nullptr;
     QPushButton* cmdSetPinchBrush_ = nullptr;
+
+    QButtonGroup* optRigUp_ = nullptr;
+    QLineEdit* txtRigRotation_ = nullptr;
+    QPushButton* cmdSetRigRotation_ = nullptr;
+    QButtonGroup* optLightColours_ = nullptr;
 
     QButtonGroup* optColorize_ = nullptr;
     QButtonGroup* optScribble_ = nullptr;

@@ -77,6 +77,7 @@ void PreferencesDialog::LoadSettingsIntoInterface() {
     }
 
     ShowNegativeColour();
+    ShowLightRigSettings();
 
     const bool imageUndo = settings.undoLevels > 0;
     chkImageUndo_->setChecked(imageUndo);

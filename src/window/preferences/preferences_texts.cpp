@@ -145,6 +145,26 @@ HelpText PreferencesHelpText(PreferencesHelp topic, const QString& version) {
                         "The invert filter can use any arbitrary colour to mirror the original "
                         "image against. The default is white. Frankly any other colour usually "
                         "results in unusable results...")};
+        case PreferencesHelp::LightRigExport:
+            return {QStringLiteral("Light rig export help"),
+                    QStringLiteral(
+                        "How \"Export light rig...\" turns the lights for the renderer that reads "
+                        "the rig. \"Z up\" keeps the dome's own axes (those of the .5am file): Z "
+                        "points to the zenith. \"Y up\" suits USD and most animation packages: "
+                        "the zenith is +Y and the dome's Y axis becomes -Z.\n"
+                        "The rotation turns the map about the zenith first, counter-clockwise "
+                        "seen from above, by -360 to 360 degrees: use it to line the sun up with "
+                        "a set. A JSON rig records both, so importing it puts every light back "
+                        "where it was.")};
+        case PreferencesHelp::LightColours:
+            return {QStringLiteral("Lighting data colours help"),
+                    QStringLiteral(
+                        "The colour \"Save solution\" writes for each sample of the .5am file. "
+                        "\"Pixel colour\" is the wrapper image's colour under the sample. \"Light "
+                        "energy\" is the light's energy (of its cell of the radiance map, or its "
+                        "fitted energy), all lights scaled alike so that the brightest one is "
+                        "255: the colours then carry how much light each sample gives. The "
+                        "file's layout is the same either way.")};
     }
     return {};
 }
@@ -175,6 +195,10 @@ QString SplatterSizeText(int radius) {
 
 QString BulgeBrushText(int radius, int strength) {
     return QStringLiteral("Bulge brush  [%1] [%2]").arg(radius).arg(strength);
+}
+
+QString RigRotationText(double degrees) {
+    return QStringLiteral("Rig rotation [%1\u00B0]").arg(degrees);
 }
 
 QString PinchBrushText(int radius, int strength) {

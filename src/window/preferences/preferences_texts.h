@@ -27,6 +27,8 @@ enum class PreferencesHelp {
     ColorizeChannel,
     ScribbleType,
     NegativeColour,
+    LightRigExport,
+    LightColours,
 };
 
 /// The title and the text of a help topic; the general help names the running `version`.
@@ -55,6 +57,9 @@ QString SplatterSizeText(int radius);
 QString BulgeBrushText(int radius, int strength);
 /// "Pinch brush  [R] [F]" (two spaces after "brush").
 QString PinchBrushText(int radius, int strength);
+
+/// "Rig rotation [30°]": the exported rigs' turn about the zenith.
+QString RigRotationText(double degrees);
 
 /// The cell edges of the mesh-weight sampler in the order of the options: coarse, medium, fine.
 inline constexpr int kMeshSizes[3] = {75, 50, 25};
