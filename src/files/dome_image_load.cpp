@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/progress_phases.h"
 #include "base/rounding.h"
 #include "core/sample.h"
 #include "files/image_files.h"
@@ -17,6 +18,12 @@ namespace hv {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Where the decoding and the fitting end in the percent of a load; the rest reads the radiance.
+// Measured on an 8192 x 4096 EXR on a busy machine: decoding with the tone mapping 26 s, the
+// fit under 1 s, the radiance read 13 s.
+constexpr int kDecodedPercent = 65;
+constexpr int kFittedPercent = 67;
 
 struct Header {
     std::int64_t width = 0;
@@ -75,16 +82,30 @@ DomeImageLoad LoadDomeImage(const fs::path& file, bool completeSphere,
                                                       header->floatingPoint ? kMaxFloatImagePixels
                                                                             : kMaxImagePixels);
     if (!large) {
-        // Within the 8-bit reader's limits the wrapper image is made as it always was.
-        if (Status status = result.image.LoadFromFile(file, kNoUndo); !status) {
-            result.status = status;
+        // Within the 8-bit reader's limits the wrapper image is made as it always was: decoded,
+        // fitted to the dome, and the file read once more for its radiance. The three steps
+        // share the percent, weighed by what they cost on a large picture.
+        ProgressPhases whole(progress);
+        const auto reportInto = [&result](PercentCallback phase) {
+            result.image.SetProgressCallback(
+                [phase = std::move(phase)](int percent, std::string_view) { phase(percent); });
+        };
+        result.image.SetFireProgressEvent(static_cast<bool>(progress));
+        reportInto(whole.Phase(0, kDecodedPercent));
+        Status loaded = result.image.LoadFromFile(file, kNoUndo);
+        reportInto(whole.Phase(kDecodedPercent, kFittedPercent));
+        if (loaded) {
+            loaded = FitImageToDome(result.image, completeSphere);
+        }
+        result.image.SetProgressCallback({});
+        result.image.SetFireProgressEvent(false);
+        if (!loaded) {
+            result.status = loaded;
             return result;
         }
-        if (Status status = FitImageToDome(result.image, completeSphere); !status) {
-            result.status = status;
-            return result;
-        }
-        RadianceLoadResult radiance = LoadRadianceMap(file, width, height, progress);
+        RadianceLoadResult radiance =
+            LoadRadianceMap(file, width, height, whole.Phase(kFittedPercent, 100));
+        whole.Finish();
         if (radiance.status) {
             result.cleanedPixels = radiance.cleanedPixels;
             result.image.SetRadiance(std::move(radiance.map));
@@ -105,7 +126,8 @@ DomeImageLoad LoadDomeImageInBands(const fs::path& file, bool completeSphere,
     DomeImageLoad result;
     result.image.SetUndoLevels(0);
     result.image.SetFireProgressEvent(false);
-    RadianceLoadResult radiance = LoadRadianceMap(file, width, height, progress);
+    ProgressPhases whole(progress);
+    RadianceLoadResult radiance = LoadRadianceMap(file, width, height, whole.Phase(0, 99));
     if (!radiance.status) {
         result.status = radiance.status;
         return result;
@@ -115,6 +137,7 @@ DomeImageLoad LoadDomeImageInBands(const fs::path& file, bool completeSphere,
     result.image.SetRadiance(std::move(radiance.map));
     result.cleanedPixels = radiance.cleanedPixels;
     result.reducedWhileReading = true;
+    whole.Finish();
     return result;
 }
 

@@ -29,7 +29,8 @@ struct DomeImageLoad {
 /// up to the radiance road's bound, is read in bands and only reduced; its wrapper image is then
 /// rendered from the reduced radiance: floating-point files with the exposure and tone curve of
 /// float_rendering.h, 8-bit files encoded back to sRGB. On failure the status says why and
-/// nothing else is set. `progress` (may be empty) hears the percent read.
+/// nothing else is set. `progress` (may be empty) hears the percent of the whole load, rising,
+/// at most once per whole percent, ending with 100 on success.
 DomeImageLoad LoadDomeImage(const std::filesystem::path& file, bool completeSphere,
                             const std::function<void(int percent)>& progress = {});
 

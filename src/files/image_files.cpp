@@ -134,7 +134,8 @@ ExportResult ExportImageFile(const ImageBuffer& image, const fs::path& file, Pro
 }
 
 CommandResult ImportImage(ImageBuffer& image, AppSettings& settings, const ProgramFolder& folder,
-                          Prompter& prompter, const std::function<void()>& beforeLoad) {
+                          Prompter& prompter, const std::function<void()>& beforeLoad,
+                          const std::function<void(int percent)>& progress) {
     FileDialogRequest request;
     request.title = "Open new environmental image";
     request.filter = kImageImportFilter;
@@ -148,7 +149,8 @@ CommandResult ImportImage(ImageBuffer& image, AppSettings& settings, const Progr
     if (beforeLoad) {
         beforeLoad();
     }
-    const EnvironmentFileLoad loaded = LoadEnvironmentFile(image, *chosen, settings, folder);
+    const EnvironmentFileLoad loaded =
+        LoadEnvironmentFile(image, *chosen, settings, folder, progress);
     settings.importFolder = FolderOfPath(*chosen).string();
     if (loaded.status && loaded.cleanedPixels > 0) {
         // Rare (a damaged or oddly made HDR file), and worth knowing before lights are placed.

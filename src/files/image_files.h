@@ -64,13 +64,14 @@ ExportResult ExportImageFile(const ImageBuffer& image, const std::filesystem::pa
 /// settings.importFolder. Cancel returns false without a message; a failed load returns the
 /// error. An image whose radiance held invalid values says how many pixels (an information box
 /// "Import image"). `beforeLoad` runs after the dialog closes, before the load (the window lets
-/// the screen catch up there).
+/// the screen catch up there); `progress` hears the percent of the load (LoadDomeImage).
 struct CommandResult {
     bool done = false;    ///< true when the command did its work
     std::string message;  ///< why it failed; empty on success or cancel
 };
 CommandResult ImportImage(ImageBuffer& image, AppSettings& settings, const ProgramFolder& folder,
-                          Prompter& prompter, const std::function<void()>& beforeLoad = {});
+                          Prompter& prompter, const std::function<void()>& beforeLoad = {},
+                          const std::function<void(int percent)>& progress = {});
 
 /// The export command: the save dialog ("Export current environmental image...", name
 /// "HV_Environment", starting in settings.exportFolder when it exists), then ExportImageFile;

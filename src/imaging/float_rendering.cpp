@@ -75,7 +75,8 @@ double ExposureFactor(int width, int height, int channels, std::span<const float
 }
 
 std::vector<std::uint8_t> RenderFloatImage(int width, int height, int channels,
-                                           std::span<const float> values) {
+                                           std::span<const float> values,
+                                           const std::function<void(int percent)>& progress) {
     if (!ChannelCountIsValid(width, height, channels, values.size())) {
         return {};
     }
@@ -84,6 +85,7 @@ std::vector<std::uint8_t> RenderFloatImage(int width, int height, int channels,
     std::vector<std::uint8_t> rgba(pixelCount * 4);
     const float* in = values.data();
     std::uint8_t* out = rgba.data();
+    int lastPercent = -1;
     for (std::size_t i = 0; i < pixelCount; ++i, in += channels, out += 4) {
         if (channels < 3) {
             out[0] = out[1] = out[2] = EncodeSrgb(exposure * Clean(in[0]));
@@ -93,6 +95,14 @@ std::vector<std::uint8_t> RenderFloatImage(int width, int height, int channels,
             out[1] = EncodeSrgb(exposure * Clean(in[1]));
             out[2] = EncodeSrgb(exposure * Clean(in[2]));
             out[3] = channels == 4 ? EncodeAlpha(in[3]) : 255;
+        }
+        if (progress && (i + 1) % static_cast<std::size_t>(width) == 0) {
+            const auto rows = static_cast<std::int64_t>((i + 1) / static_cast<std::size_t>(width));
+            const int percent = static_cast<int>(100 * rows / height);
+            if (percent != lastPercent) {
+                lastPercent = percent;
+                progress(percent);
+            }
         }
     }
     return rgba;

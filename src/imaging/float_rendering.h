@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -26,8 +27,11 @@ double ExposureFactor(int width, int height, int channels, std::span<const float
 
 /// Steps 1-4: width x height pixels of `channels` (1: grey, 2: grey + alpha, 3: RGB, 4: RGBA)
 /// interleaved floats become row-major RGBA bytes. Returns an empty vector when `values` does not
-/// hold width * height * channels values or channels is outside 1-4.
+/// hold width * height * channels values or channels is outside 1-4. `progress` (may be empty)
+/// hears the percent of rows rendered, each whole percent once: the tone curve of a large image
+/// takes as long as decoding it.
 std::vector<std::uint8_t> RenderFloatImage(int width, int height, int channels,
-                                           std::span<const float> values);
+                                           std::span<const float> values,
+                                           const std::function<void(int percent)>& progress = {});
 
 }  // namespace hv

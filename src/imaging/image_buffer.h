@@ -138,7 +138,7 @@ class ImageBuffer {
     /// float_rendering.h). Images over 16384 x 16384 or 100 megapixels (40 for floating-point
     /// images) are refused before decoding. On failure the message names the file and says
     /// why (does not exist, unreadable, unknown format, too large, damaged), and the image and
-    /// its history stay exactly as they were.
+    /// its history stay exactly as they were. Reports progress ("Loading image") while decoding.
     Status LoadFromFile(const std::filesystem::path& path, std::string_view undoText);
     /// Writes the image as `type`, whatever the path's ending, keeping its own depth (24 bits,
     /// or 32 when some pixel is translucent and the format holds alpha). Written atomically:
@@ -190,6 +190,7 @@ class ImageBuffer {
     // --- progress ----------------------------------------------------------------------------
 
     void SetProgressCallback(ImageProgressCallback callback) { progress_ = std::move(callback); }
+    const ImageProgressCallback& ProgressCallback() const { return progress_; }
     bool FireProgressEvent() const { return fireProgressEvent_; }
     void SetFireProgressEvent(bool fire) { fireProgressEvent_ = fire; }
     /// Calls the progress callback when FireProgressEvent is on.

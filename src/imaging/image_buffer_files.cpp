@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "imaging/image_buffer.h"
 #include "imaging/image_file_reader.h"
 #include "imaging/image_file_writer.h"
@@ -8,7 +10,12 @@ namespace hv {
 
 Status ImageBuffer::LoadFromFile(const std::filesystem::path& path, std::string_view undoText) {
     // Decoded apart first, so a failure cannot touch the image or its history.
-    ImageFileReadResult read = ReadImageFile(path);
+    // The decoding reports its progress as the other long members of the buffer do.
+    std::function<void(int)> progress;
+    if (fireProgressEvent_ && progress_) {
+        progress = [this](int percent) { ReportProgress(percent, "Loading image"); };
+    }
+    ImageFileReadResult read = ReadImageFile(path, progress);
     if (!read.status.ok()) {
         return read.status;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <span>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "base/path_kind.h"
+#include "base/progress_phases.h"
 #include "imaging/bmp_format.h"
 #include "imaging/float_rendering.h"
 #include "imaging/image_limits.h"
@@ -218,7 +220,43 @@ std::string WhyOpenFailed(const fs::path& path, const std::string& message,
     return recognised ? Damaged(message) : UnknownFormat();
 }
 
-ImageFileReadResult ReadWithOpenImageIo(const fs::path& path, std::span<const std::uint8_t> head) {
+// Rows decoded per call to the library when the file is not tiled: small enough that a large
+// image reports its progress in many steps, large enough that the calls cost nothing.
+constexpr int kDecodeBandRows = 32;
+// Where decoding a floating-point image ends in its percent; the rest renders it to 8 bits.
+constexpr int kFloatDecodedPercent = 40;
+
+// Decodes the whole first image into `data` (channels 0 to `channels`, as `type`, tightly
+// packed) a band of rows at a time, in file order: a row of tiles for tiled files, a few
+// scanlines for the others. `progress` hears the percent of rows decoded after each band.
+bool DecodeInBands(OIIO::ImageInput& input, int channels, OIIO::TypeDesc type, void* data,
+                   const std::function<void(int percent)>& progress) {
+    const OIIO::ImageSpec& spec = input.spec();
+    const int band = spec.tile_width > 0 ? std::max(spec.tile_height, 1) : kDecodeBandRows;
+    const std::size_t rowBytes =
+        static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(channels) * type.size();
+    for (int first = 0; first < spec.height; first += band) {
+        const int rows = std::min(band, spec.height - first);
+        const int y0 = spec.y + first;
+        void* rowsData =
+            static_cast<std::uint8_t*>(data) + rowBytes * static_cast<std::size_t>(first);
+        const bool read =
+            spec.tile_width > 0
+                ? input.read_tiles(0, 0, spec.x, spec.x + spec.width, y0, y0 + rows, spec.z,
+                                   spec.z + 1, 0, channels, type, rowsData)
+                : input.read_scanlines(0, 0, y0, y0 + rows, spec.z, 0, channels, type, rowsData);
+        if (!read) {
+            return false;
+        }
+        if (progress) {
+            progress(static_cast<int>(100LL * (first + rows) / spec.height));
+        }
+    }
+    return true;
+}
+
+ImageFileReadResult ReadWithOpenImageIo(const fs::path& path, std::span<const std::uint8_t> head,
+                                        const std::function<void(int percent)>& progress) {
     // The libraries under OpenImageIO print complaints of their own ("libpng error: ...");
     // they belong in the one message of a failed load, not on the terminal before it.
     const StderrCapture libraryLines;
@@ -256,14 +294,19 @@ ImageFileReadResult ReadWithOpenImageIo(const fs::path& path, std::span<const st
     image.height = spec.height;
     bool read = false;
     if (floating) {
+        // Rendering to 8 bits takes about as long as decoding (measured on an 8192 x 4096 EXR:
+        // 10 s and 15 s on a busy machine): the two share the percent.
+        ProgressPhases whole(progress);
         std::vector<float> values(valueCount);
-        read = input->read_image(0, 0, 0, channels, OIIO::TypeDesc::FLOAT, values.data());
+        read = DecodeInBands(*input, channels, OIIO::TypeDesc::FLOAT, values.data(),
+                             whole.Phase(0, kFloatDecodedPercent));
         if (read && !input->has_error()) {
-            image.pixels = RenderFloatImage(spec.width, spec.height, channels, values);
+            image.pixels = RenderFloatImage(spec.width, spec.height, channels, values,
+                                            whole.Phase(kFloatDecodedPercent, 100));
         }
     } else {
         std::vector<std::uint8_t> values(valueCount);
-        read = input->read_image(0, 0, 0, channels, OIIO::TypeDesc::UINT8, values.data());
+        read = DecodeInBands(*input, channels, OIIO::TypeDesc::UINT8, values.data(), progress);
         if (read && !input->has_error()) {
             image.pixels = ExpandToRgba(pixelCount, channels, values);
         }
@@ -281,7 +324,8 @@ ImageFileReadResult ReadWithOpenImageIo(const fs::path& path, std::span<const st
 
 }  // namespace
 
-ImageFileReadResult ReadImageFile(const fs::path& path) {
+ImageFileReadResult ReadImageFile(const fs::path& path,
+                                  const std::function<void(int percent)>& progress) {
     if (const std::string reason = UnreadableFileReason(path); !reason.empty()) {
         return Failed(path, reason == "does not exist"
                                 ? "the file does not exist"
@@ -306,7 +350,7 @@ ImageFileReadResult ReadImageFile(const fs::path& path) {
             if (pcx.status.ok() || (namedPcx && decoded.problem != PcxProblem::NotPcx)) {
                 return pcx;
             }
-            ImageFileReadResult other = ReadWithOpenImageIo(path, head);
+            ImageFileReadResult other = ReadWithOpenImageIo(path, head, progress);
             return other.status.ok() || namedPcx ? std::move(other) : std::move(pcx);
         }
         if (LooksLikeBmp(head)) {
@@ -316,7 +360,7 @@ ImageFileReadResult ReadImageFile(const fs::path& path) {
                 return bmp;
             }
         }
-        return ReadWithOpenImageIo(path, head);
+        return ReadWithOpenImageIo(path, head, progress);
     } catch (const std::bad_alloc&) {
         return Failed(path, "not enough memory to decode the image");
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 #include "base/status.h"
 #include "imaging/rgba_image.h"
@@ -26,6 +27,10 @@ struct ImageFileReadResult {
 /// returns a Status whose message names the file and says why: it does not exist or is
 /// unreadable, its format is unknown, the image is too large or of an unsupported kind, or the
 /// file is damaged (truncated data counts as damage).
-ImageFileReadResult ReadImageFile(const std::filesystem::path& path);
+///
+/// `progress` (may be empty) hears the percent of rows decoded as the library decodes the file
+/// a band of rows at a time; the program's own PCX and BMP decoders report nothing.
+ImageFileReadResult ReadImageFile(const std::filesystem::path& path,
+                                  const std::function<void(int percent)>& progress = {});
 
 }  // namespace hv

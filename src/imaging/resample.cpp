@@ -10,8 +10,6 @@
 namespace hv {
 namespace {
 
-constexpr int kBandRows = 64;
-
 /// A resampling filter: its reach (half its width, in source pixels at a scale of 1) and its
 /// shape.
 struct Kernel {
@@ -132,6 +130,7 @@ ResampleResult ResampleRgba(int width, int height, std::span<const std::uint8_t>
     // One target row at a time: first down (a weighted sum of source rows, full width), then
     // across. Memory stays at one source row of floats whatever the sizes.
     std::vector<float> column(sourceRow);
+    int lastPercent = -1;
     for (int y = 0; y < targetHeight; ++y) {
         std::fill(column.begin(), column.end(), 0.0f);
         const auto yi = static_cast<std::size_t>(y);
@@ -160,8 +159,14 @@ ResampleResult ResampleRgba(int width, int height, std::span<const std::uint8_t>
                     static_cast<std::uint8_t>(std::clamp(RoundToInt(sum[c]), 0, 255));
             }
         }
-        if (progress && ((y + 1) % kBandRows == 0 || y + 1 == targetHeight)) {
-            progress(static_cast<int>(WholeDivide(100.0 * (y + 1), targetHeight)));
+        // Each whole percent once: a shrink from a large picture spends long on every target
+        // row, and the window repaints at every report.
+        if (progress) {
+            const int percent = static_cast<int>(WholeDivide(100.0 * (y + 1), targetHeight));
+            if (percent != lastPercent) {
+                lastPercent = percent;
+                progress(percent);
+            }
         }
     }
     return result;

@@ -22,8 +22,8 @@ struct ResampleResult {
 /// image take part, and every target pixel's weights are normalised to sum to 1, so a flat image
 /// stays exactly flat at any sizes. The result is rounded halves to even into 8 bits. Memory
 /// beyond the result is one source row of floats. `progress` (may be empty) is told the percent
-/// done after each band of 64 target rows. Sizes are the caller's to check; an unknown filter
-/// name is an error.
+/// of target rows done each time it reaches a new whole percent, ending with 100. Sizes are the
+/// caller's to check; an unknown filter name is an error.
 ResampleResult ResampleRgba(int width, int height, std::span<const std::uint8_t> rgba,
                             int targetWidth, int targetHeight, const char* filterName,
                             const std::function<void(int percent)>& progress);

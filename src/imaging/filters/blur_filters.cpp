@@ -130,8 +130,16 @@ bool MotionBlur(ImageBuffer& buffer, double distance, int steps, double angle,
     const int pad = static_cast<int>(std::ceil(std::fabs(distance))) + 2;
     const FloatImage padded = ReadPaddedRgb(buffer, pad);
     FloatImage sum = FloatImage::Zero(buffer.Width(), buffer.Height(), 3);
+    // Up to 257 shifted copies of the whole image: long enough to show its progress, each whole
+    // percent once.
+    int lastPercent = -1;
     for (int k = 0; k <= steps; ++k) {
         AddShifted(padded, pad, k * stepX, k * stepY, sum);
+        const int percent = 100 * (k + 1) / (steps + 1);
+        if (percent != lastPercent) {
+            lastPercent = percent;
+            buffer.ReportProgress(percent, "Motion blur");
+        }
     }
     const float scale = 1.0f / static_cast<float>(steps + 1);
     for (float& value : sum.values) {

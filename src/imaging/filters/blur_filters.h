@@ -29,6 +29,7 @@ bool Blur(ImageBuffer& buffer, int percent, int filterSize, std::string_view und
 /// bilinearly. The angle is in degrees counter-clockwise from the +x axis as the user sees the
 /// image: 0 points right, 90 up (towards row 0). A negative distance points the other way.
 /// Steps 0 (or a distance of 0) leaves the pixels as they are; steps are limited to 256.
+/// Reports progress ("Motion blur") after each step that reaches a new whole percent.
 bool MotionBlur(ImageBuffer& buffer, double distance, int steps, double angle,
                 std::string_view undoText);
 

@@ -49,4 +49,40 @@ bool ApplyCharacterKey(ImageBuffer& buffer, char key) {
     }
 }
 
+std::string CharacterKeyNotice(char key) {
+    if (key >= '1' && key <= ';') {
+        const int n = key - '0';
+        return "Gaussian blur " + std::to_string(n * n * n) + " applied";
+    }
+    const bool raise = key >= 'A' && key <= 'Z';
+    const std::string way = raise ? " raised by 10%" : " lowered by 10%";
+    switch (key) {
+        case '+':
+            return "Intensity raised by 5%";
+        case '-':
+            return "Intensity lowered by 5%";
+        case 'B':
+        case 'b':
+            return "Brightness" + way;
+        case 'C':
+        case 'c':
+            return "Contrast" + way;
+        case 'R':
+        case 'r':
+            return "Red" + way;
+        case 'G':
+        case 'g':
+            return "Green" + way;
+        // Hue and saturation move by 10 steps of their 240-step scale, not by a percentage.
+        case 'H':
+        case 'h':
+            return raise ? "Hue raised by 10" : "Hue lowered by 10";
+        case 'S':
+        case 's':
+            return raise ? "Saturation raised by 10" : "Saturation lowered by 10";
+        default:
+            return {};
+    }
+}
+
 }  // namespace hv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "imaging/image_buffer.h"
 
 namespace hv {
@@ -22,5 +24,10 @@ namespace hv {
 /// On an empty buffer an adjustment key changes nothing and records nothing, but still counts
 /// as an adjustment key.
 bool ApplyCharacterKey(ImageBuffer& buffer, char key);
+
+/// What the adjustment of `key` did, for the status line: "Intensity raised by 5%",
+/// "Gaussian blur 27 applied", "Contrast lowered by 10%", ...; empty for a key without an
+/// adjustment.
+std::string CharacterKeyNotice(char key);
 
 }  // namespace hv

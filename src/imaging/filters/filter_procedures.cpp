@@ -26,6 +26,28 @@ std::string Run(ImageBuffer& buffer, const std::string& caption, std::string_vie
     return std::string(notice);
 }
 
+/// While alive, the buffer's progress reports land in the span `from`-`to` of the caller's
+/// whole percent; the buffer's own callback comes back afterwards.
+class ProgressPart {
+  public:
+    ProgressPart(ImageBuffer& buffer, int from, int to)
+        : buffer_(buffer), saved_(buffer.ProgressCallback()) {
+        if (saved_) {
+            buffer_.SetProgressCallback(
+                [whole = saved_, from, to](int percent, std::string_view description) {
+                    whole(from + (to - from) * percent / 100, description);
+                });
+        }
+    }
+    ~ProgressPart() { buffer_.SetProgressCallback(saved_); }
+    ProgressPart(const ProgressPart&) = delete;
+    ProgressPart& operator=(const ProgressPart&) = delete;
+
+  private:
+    ImageBuffer& buffer_;
+    ImageProgressCallback saved_;
+};
+
 }  // namespace
 
 std::string ApplyGaussianBlur(ImageBuffer& buffer, int strength) {
@@ -36,7 +58,12 @@ std::string ApplyGaussianBlur(ImageBuffer& buffer, int strength) {
 std::string ApplyDirectionalBlur(ImageBuffer& buffer, int strength, double angle) {
     return Run(buffer, filters::UndoCaption("wind", strength), "Wind-filter applied...", [&] {
         const double firstAngle = angle == 90.0 ? 89.0 : angle;
-        filters::MotionBlur(buffer, 1.33 * strength, strength, firstAngle, kNoUndo);
+        // Two blurs, one progress: each reports into its half, so the bar never starts over.
+        {
+            const ProgressPart firstHalf(buffer, 0, 50);
+            filters::MotionBlur(buffer, 1.33 * strength, strength, firstAngle, kNoUndo);
+        }
+        const ProgressPart secondHalf(buffer, 50, 100);
         filters::MotionBlur(buffer, -static_cast<double>(strength), strength, angle, kNoUndo);
     });
 }

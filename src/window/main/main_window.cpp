@@ -156,6 +156,7 @@ bool MainWindow::ShowStatus(const QString& strMessage, const QString& strDetail,
     }
     statusLine_.ShowStatus(strMessage, strDetail, bytProgress);
     statusbar_->SetPicture(statusLine_.Picture());
+    emit StatusShown(strMessage, strDetail, bytProgress);
     RunPendingEvents();
     return true;
 }
@@ -168,6 +169,7 @@ void MainWindow::ClearProgressBox() {
     // A blank detail repaints the zone, an empty bar leaves only the frame.
     statusLine_.ShowStatus(QString(), QStringLiteral(" "), 0);
     statusbar_->SetPicture(statusLine_.Picture());
+    emit StatusShown(QString(), QStringLiteral(" "), 0);
 }
 
 bool MainWindow::EnableForm(const QStringList& exceptions, bool blnEnabled) {

@@ -190,6 +190,9 @@ class MainWindow : public QMainWindow {
   signals:
     /// A redraw found the analysis window open with automatic updates on: it is to reload.
     void AnalysisRefreshRequested();
+    /// The status line has just been drawn with these arguments (the progress box cleared by
+    /// the end of work counts as detail " " with progress 0), before pending events run.
+    void StatusShown(const QString& message, const QString& detail, int progress);
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -12,11 +12,17 @@
 namespace hv {
 
 CommandResult MainWindow::RunImportImage() {
-    const CommandResult result = ImportImage(buffer_, settings_, folder_, prompter_, [this] {
-        // Reading a large file takes a while: the detail zone says what is going on until the
-        // notice after the load takes it off again.
-        ShowStatus(QString(), QStringLiteral("Loading image"), 0);
-    });
+    const QString step = QStringLiteral("Loading image");
+    const CommandResult result = ImportImage(
+        buffer_, settings_, folder_, prompter_,
+        [this, &step] {
+            // Reading a large file takes a while: the detail zone says what is going on until
+            // the notice after the load takes it off again.
+            ShowStatus(QString(), step, 0);
+        },
+        // The load reports each whole percent once, so the window repaints at most 100
+        // times; the controls are disabled meanwhile.
+        [this, &step](int percent) { ShowStatus(QString(), step, percent); });
     if (result.done) {
         RedrawViewport(RedrawMode::Full());
         ShowStatus(QStringLiteral("Image succesfully imported"), QString(), 1);

@@ -200,13 +200,19 @@ void MainWindow::HandleCharacterKey(int code) {
     // No key reaches the handler while it works, though the adjustments let events run.
     keyPreview_ = false;
     EnableForm({}, false);
+    QString notice;
     if (code == '?') {
         prompter_.Tell("Show helpfile", "Halvane", PromptIcon::None);
-    } else {
-        ApplyCharacterKey(buffer_, char(code));
+    } else if (ApplyCharacterKey(buffer_, char(code)) && !buffer_.IsEmpty()) {
+        notice = QString::fromStdString(CharacterKeyNotice(char(code)));
     }
     EnableForm({}, true);
     RedrawViewport(RedrawMode::Full());
+    // The adjustment's notice, as the menu's filters leave theirs; keys without one leave the
+    // line as it is.
+    if (!notice.isEmpty()) {
+        ShowStatus(notice, QString(), 1);
+    }
     keyPreview_ = true;
 }
 

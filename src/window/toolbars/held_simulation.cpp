@@ -75,6 +75,9 @@ int HeldSimulation::Run(SimulationKind kind) {
             break;  // the solution went away meanwhile
         }
         window_.SetSolution(working.GetSolution());
+        // A press has no end known in advance: the detail zone counts its passes, so a long
+        // run shows that it is working. The closing notice clears it.
+        window_.ShowStatus(QString(), QStringLiteral("Pass %1").arg(run.Passes()), 0);
         // The redraw is where the release gets through; without a picture to draw, the events
         // still have to run or the loop would never see the stop request.
         if (!window_.RedrawViewport(RedrawMode::Dynamic(window_.Settings()))) {

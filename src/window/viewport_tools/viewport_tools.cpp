@@ -161,6 +161,10 @@ void ViewportTools::MouseReleased(Qt::MouseButton /*button*/, Qt::KeyboardModifi
     const std::string tool = window_.CurrentTool();
     if (strokeEnded) {
         // One level for the whole stroke, however many steps it took.
+        // The notice first: a warning of a failed undo write must not be covered by it.
+        window_.ShowStatus(
+            strokePinches_ ? QStringLiteral("Samples pinched") : QStringLiteral("Samples bulged"),
+            QString(), 1);
         StoreUndoLevel();
     } else if (!IsKnownTool(tool)) {
         window_.UserPrompter().Tell("Error in tool assignment [" + tool + "]", "Error::Tool",
@@ -185,15 +189,20 @@ void ViewportTools::ModifierPress(QPoint at) {
     Solution solution = window_.GetSolution();
     Sample& sample = solution[*picked];
     sample.unlocked = !sample.unlocked;
+    const bool unlocked = sample.unlocked;
     window_.SetSolution(std::move(solution));
     OverlayRedraw();
     window_.ClearSelCorners();
+    window_.ShowStatus(
+        unlocked ? QStringLiteral("Sample unlocked") : QStringLiteral("Sample locked"), QString(),
+        1);
     if (window_.Settings().selectionUndo) {
         StoreUndoLevel();
     }
 }
 
 void ViewportTools::AddDeletePress(Qt::MouseButton button, QPoint at) {
+    QString notice;
     if (button == Qt::LeftButton) {
         SolutionHolder holder;
         holder.SetSolution(window_.GetSolution());
@@ -204,6 +213,7 @@ void ViewportTools::AddDeletePress(Qt::MouseButton button, QPoint at) {
             return;
         }
         window_.SetSolution(holder.GetSolution());
+        notice = QStringLiteral("Sample added");
     } else if (button == Qt::RightButton) {
         const Solution solution = window_.GetSolution();
         if (solution.empty()) {
@@ -214,9 +224,11 @@ void ViewportTools::AddDeletePress(Qt::MouseButton button, QPoint at) {
             return;
         }
         window_.SetSolution(RemoveSample(solution, *picked));
+        notice = QStringLiteral("Sample removed");
     } else {
         return;
     }
+    window_.ShowStatus(notice, QString(), 1);
     StoreUndoLevel();
     OverlayRedraw();
 }
@@ -233,6 +245,7 @@ void ViewportTools::PinchBulgeStep(Qt::MouseButton button, QPoint at) {
     window_.SetSolution(PinchBulgeBrush(solution, at.x(), at.y(), brush, settings.completeSphere));
     // Set before the redraw: the release may arrive while the redraw lets events run.
     strokeRunning_ = true;
+    strokePinches_ = button == Qt::RightButton;
     window_.RedrawViewport(RedrawMode::Dynamic(settings));
     viewport_.SetTag(kTagIdle);
 }
@@ -259,6 +272,7 @@ void ViewportTools::ApplySelectionWindow(QPoint at) {
         SetFlagInRectangle(window_.GetSolution(), ToPixel(cornerA), ToPixel(at), true));
     OverlayRedraw();
     window_.ClearSelCorners();
+    window_.ShowStatus(QStringLiteral("Samples in the rectangle unlocked"), QString(), 1);
     if (window_.Settings().selectionUndo) {
         StoreUndoLevel();
     }

@@ -84,6 +84,8 @@ class ViewportTools : public QObject {
     // Set by a press that begins a brush stroke, so that its release records the stroke's one
     // undo level; releases that end no stroke (lock clicks, pop-up menus) record none.
     bool strokeRunning_ = false;
+    // The button of the stroke's last step: the right one pinches, the left one bulges.
+    bool strokePinches_ = false;
     // Set by a press on the intensity analysis panel: that click closes the panel and does
     // nothing else, up to and including its release.
     bool closingPanel_ = false;
