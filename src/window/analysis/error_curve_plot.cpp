@@ -12,9 +12,9 @@ constexpr double kMostLights = 1024.0;
 // Errors below this (a hundred-thousandth) are drawn at it: the log scale has no zero.
 constexpr double kLeastError = 1e-5;
 constexpr int kLeft = 46;
-constexpr int kRight = 8;
+constexpr int kRight = 14;
 constexpr int kTop = 8;
-constexpr int kBottom = 32;
+constexpr int kBottom = 44;
 
 QString PercentLabel(double fraction) {
     const double percent = fraction * 100.0;
@@ -127,7 +127,7 @@ void ErrorCurvePlot::paintEvent(QPaintEvent*) {
     }
     painter.setPen(Qt::black);
     painter.drawRect(area);
-    painter.drawText(QRectF(area.left(), height() - 14, area.width(), 12), Qt::AlignHCenter,
+    painter.drawText(QRectF(area.left(), area.bottom() + 14, area.width(), 12), Qt::AlignHCenter,
                      QStringLiteral("number of lights"));
 
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -159,31 +159,29 @@ void ErrorCurvePlot::paintEvent(QPaintEvent*) {
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
 
-    // The legend, top right, where the curves (falling to the right) leave room.
+    // The legend, one line under the axis, where it hides no part of the curves.
     const QStringList names{QStringLiteral("Median cut"), QStringLiteral("Variance minimisation"),
-                            QStringLiteral("This solution")};
+                            QStringLiteral("Solution")};
     const QList<QRgb> colours{kMedianCutColour, kVarianceColour, kSolutionColour};
     const QFontMetrics metrics(small);
-    int widest = 0;
+    int total = 0;
     for (const QString& name : names)
-        widest = std::max(widest, metrics.horizontalAdvance(name));
-    const QRectF box(area.right() - widest - 28, area.top() + 4, widest + 24, 3 * 13 + 6);
-    painter.setPen(QColor(160, 160, 160));
-    painter.setBrush(QColor(255, 255, 255, 230));
-    painter.drawRect(box);
+        total += 16 + metrics.horizontalAdvance(name) + 8;
+    double x = std::max(2.0, (width() - total) / 2.0);
+    const double y = height() - 7.0;
     for (int i = 0; i < names.size(); ++i) {
-        const double y = box.top() + 9 + i * 13;
         const QColor colour = QColor::fromRgb(colours[i]);
         painter.setPen(QPen(colour, 2));
         if (i < 2) {
-            painter.drawLine(QPointF(box.left() + 4, y), QPointF(box.left() + 16, y));
+            painter.drawLine(QPointF(x, y), QPointF(x + 12, y));
         } else {
             painter.setBrush(colour);
-            painter.drawEllipse(QPointF(box.left() + 10, y), 3, 3);
+            painter.drawEllipse(QPointF(x + 6, y), 3, 3);
         }
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(box.left() + 20, y - 6, widest + 4, 12), Qt::AlignVCenter,
-                         names[i]);
+        const int advance = metrics.horizontalAdvance(names[i]);
+        painter.drawText(QRectF(x + 16, y - 6, advance + 2, 12), Qt::AlignVCenter, names[i]);
+        x += 16 + advance + 8;
     }
 }
 

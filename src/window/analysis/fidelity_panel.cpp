@@ -1,9 +1,9 @@
 #include "window/analysis/fidelity_panel.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "window/analysis/analysis_window.h"
@@ -14,6 +14,9 @@
 
 namespace hv {
 namespace {
+
+// Room for the five lines of figures, a plot and the spheres at the analysis window's width.
+constexpr int kDefaultHeight = 470;
 
 QGroupBox* Section(const char* title, const char* name, QWidget* content) {
     auto* box = new QGroupBox(QString::fromUtf8(title));
@@ -45,13 +48,14 @@ FidelityPanel::FidelityPanel(MainWindow& owner, AnalysisWindow& analysis)
     plot_ = new ErrorCurvePlot;
     preview_ = new SpherePreviewView;
 
-    auto* layout = new QGridLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(Section("Fidelity", "frmFidelity", text_), 0, 0);
-    layout->addWidget(Section("Diffuse error against lights", "frmErrorCurve", plot_), 0, 1);
-    layout->addWidget(Section("Sphere preview", "frmSpherePreview", preview_), 1, 0, 1, 2);
-    layout->setColumnStretch(1, 1);
-    layout->setRowStretch(1, 1);
+    // One column as wide as the analysis window; widening the window enlarges the plot and the
+    // spheres (up to the preview's own size).
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(Section("Fidelity", "frmFidelity", text_));
+    layout->addWidget(Section("Diffuse error against lights", "frmErrorCurve", plot_), 1);
+    layout->addWidget(Section("Sphere preview", "frmSpherePreview", preview_), 1);
 
     connect(tracker_, &FidelityTracker::ReadingChanged, this, [this] { ShowReading(); });
     connect(tracker_, &FidelityTracker::CurveChanged, this, [this] { ShowCurve(); });
@@ -79,8 +83,20 @@ void FidelityPanel::Dock() {
     if (!analysis_)
         return;
     const QRect above = analysis_->frameGeometry();
-    resize(std::max(above.width(), sizeHint().width()), sizeHint().height());
+    resize(above.width(), kDefaultHeight);
     move(above.left(), above.bottom() + 1);
+    // A screen too short for it: shorter, as far as the sections allow, then up over the
+    // analysis window's foot rather than off the screen.
+    if (const QScreen* display = analysis_->screen()) {
+        const QRect room = display->availableGeometry();
+        const int frame = frameGeometry().height() - height();
+        if (frameGeometry().bottom() > room.bottom()) {
+            resize(width(),
+                   std::max(minimumSizeHint().height(), room.bottom() - above.bottom() - frame));
+            if (frameGeometry().bottom() > room.bottom())
+                move(x(), room.bottom() - frameGeometry().height() + 1);
+        }
+    }
 }
 
 bool FidelityPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -9,7 +9,7 @@ namespace hv {
 namespace {
 
 constexpr int kCaptionHeight = 14;
-constexpr int kKeyHeight = 14;
+constexpr int kKeyHeight = 26;
 // The picture's layout (SpherePreview::Render): margins of 8 around spheres of size s.
 constexpr int kPictureMargin = 8;
 
@@ -59,17 +59,17 @@ void SpherePreviewView::paintEvent(QPaintEvent*) {
     small.setPixelSize(10);
     painter.setFont(small);
     painter.setPen(palette().windowText().color());
+    // The pictures' columns: matte map, matte lights, glossy map, glossy lights.
     const double column = (picture_.width() - kPictureMargin) / 4.0 * scale;
-    const QStringList captions{QStringLiteral("Matte: map"), QStringLiteral("lights"),
-                               QStringLiteral("Glossy: map"), QStringLiteral("lights")};
-    for (int i = 0; i < 4; ++i) {
-        const QRectF cell(target.left() + kPictureMargin * scale + i * column, 0, column,
-                          kCaptionHeight);
-        painter.drawText(cell, Qt::AlignHCenter | Qt::AlignBottom, captions[i]);
-    }
-    painter.drawText(QRect(target.left(), target.bottom() + 1, target.width(), kKeyHeight),
-                     Qt::AlignHCenter | Qt::AlignTop,
-                     QStringLiteral("Difference: blue too little light, red too much (10 %)"));
+    const double left = target.left() + kPictureMargin * scale / 2.0;
+    painter.drawText(QRectF(left, 0, 2 * column, kCaptionHeight),
+                     Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("Matte"));
+    painter.drawText(QRectF(left + 2 * column, 0, 2 * column, kCaptionHeight),
+                     Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("Glossy"));
+    painter.drawText(QRect(0, target.bottom() + 1, width(), kKeyHeight),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     QStringLiteral("Each: the map left, the lights right. Below: blue where the "
+                                    "lights give too little light, red too much (full at 10 %)"));
 }
 
 }  // namespace hv
