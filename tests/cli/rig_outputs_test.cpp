@@ -237,7 +237,9 @@ TEST(RigOutputs, EnergyColoursInTheLightingDataFileFollowTheRigsEnergies) {
 
 TEST(RigOutputs, PreviewIsAPngOfTheSpheres) {
     const hv::testing::TempFolder folder;
-    const BatchReport report = RunOnStudio({"median-cut:8"}, {"--preview", "p.png"}, folder.path());
+    // the half dome: the map's side of the preview costs half as much
+    const BatchReport report =
+        RunOnStudio({"median-cut:8", "--half"}, {"--preview", "p.png"}, folder.path());
     ASSERT_EQ(report.exitCode, kExitSuccess) << report.error;
     EXPECT_EQ(report.preview, folder / "p.png");
     const std::string png = hv::testing::ReadWholeFile(folder / "p.png");
