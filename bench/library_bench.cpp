@@ -10,7 +10,9 @@
 //                   loaded machine the wall time of two jobs depends on the other users
 //   speedup         (in Library/speedup) maps_per_s of jobs 2 over jobs 1; goal: at least 1.6
 //   cost_ratio      (in Library/speedup) the wall time of one map with jobs 1 over decode +
-//                   sampler; goal: at most 1.2
+//                   sampler; goal: at most 1.2 (cpu_cost_ratio: the same in processor time)
+// Library/wrapper_image_load shows the part of a map's processor time that goes into loading
+// the wrapper image the way the window's import does.
 // HV_BENCH_LIBRARY_MAPS sets another number of maps for a quick run.
 
 #include <OpenImageIO/imageio.h>
@@ -28,8 +30,12 @@
 #include <vector>
 
 #include "cli/batch_command.h"
+#include "files/image_files.h"
+#include "files/program_folder.h"
+#include "imaging/image_buffer.h"
 #include "radiance/energy_samplers.h"
 #include "radiance/radiance_loader.h"
+#include "settings/app_settings.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -190,6 +196,27 @@ void BM_DecodeAndSampler(benchmark::State& state) {
     state.counters["cpu_s_per_map"] = gFloorCpuPerMap;
 }
 
+// Where a batch map's time goes beyond the floor: the wrapper image's load as the window's
+// import makes it (the 8-bit picture fitted to the dome, and the radiance read with it).
+void BM_WrapperImageLoad(benchmark::State& state) {
+    const Library& library = TheLibrary();
+    double cpu = 0.0;
+    std::size_t maps = 0;
+    for (auto _ : state) {
+        const double cpuStart = ProcessCpuSeconds();
+        for (const fs::path& map : library.Maps()) {
+            hv::ImageBuffer image;
+            if (!hv::LoadImageFile(image, map, hv::AppSettings{}, hv::ProgramFolder({}, {}))) {
+                state.SkipWithError(("cannot load " + map.string()).c_str());
+                return;
+            }
+        }
+        cpu += ProcessCpuSeconds() - cpuStart;
+        maps += library.Maps().size();
+    }
+    state.counters["cpu_s_per_map"] = cpu / static_cast<double>(maps);
+}
+
 void BM_Speedup(benchmark::State& state) {
     for (auto _ : state) {
     }
@@ -213,6 +240,12 @@ BENCHMARK(BM_LibraryRun)
     ->Name("Library/jobs")
     ->Arg(1)
     ->Arg(2)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_WrapperImageLoad)
+    ->Name("Library/wrapper_image_load")
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime()
