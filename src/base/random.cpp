@@ -1,6 +1,7 @@
 #include "base/random.h"
 
 #include <chrono>
+#include <random>
 
 namespace hv {
 

@@ -318,14 +318,18 @@ void RepulsionSolver::SumPile(Pile& pile) {
 
 void RepulsionSolver::DrawPileOffsets(std::uint32_t j, RandomGenerator& random) {
     // An offset 2u - 0.5 is (m - 2^22) 2^-23 with m = 2^24 u a whole number below 2^24, so the
-    // offsets of a sample sum exactly in whole numbers, in any order.
+    // offsets of a sample sum exactly in whole numbers, in any order (each m straight from the
+    // generator, without the round trip through a float).
     const Pile& pile = piles_[pileOf_[j] - 1];
     std::int64_t sumX = 0;
     std::int64_t sumY = 0;
     for (std::uint32_t other = 1; other < pile.count; ++other) {
-        sumX += static_cast<std::int64_t>(random.Next() * 16777216.0f) - (1 << 22);
-        sumY += static_cast<std::int64_t>(random.Next() * 16777216.0f) - (1 << 22);
+        sumX += random.NextWhole24();
+        sumY += random.NextWhole24();
     }
+    const std::int64_t centre = static_cast<std::int64_t>(pile.count - 1) << 22;
+    sumX -= centre;
+    sumY -= centre;
     dx_[j] = pile.push.x + static_cast<double>(sumX) * 0x1p-23;
     dy_[j] = pile.push.y + static_cast<double>(sumY) * 0x1p-23;
 }
