@@ -131,6 +131,20 @@ TEST(ImageListTest, ImageArgumentsComeBeforeTheListsImages) {
               (std::vector<fs::path>{"a.exr", folder / "b.exr", folder / "c.exr"}));
 }
 
+/// Makes `folder` the working folder for as long as it lives.
+class WorkingFolder {
+  public:
+    explicit WorkingFolder(const fs::path& folder) : before_(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~WorkingFolder() { fs::current_path(before_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+  private:
+    fs::path before_;
+};
+
 TEST(LibraryPlanTest, TwoWritesIntoOneFileAreRefusedBeforeAnyMapRuns) {
     struct Case {
         const char* name;
@@ -211,9 +225,9 @@ TEST(LibraryPlanTest, TwoWritesIntoOneFileAreRefusedBeforeAnyMapRuns) {
          "{name}.2pm",
          ""},
     };
+    // The names are relative, as on a command line: compared in a folder of the test's own.
     TempFolder folder;
-    const fs::path here = fs::current_path();
-    fs::current_path(folder.path());
+    const WorkingFolder inFolder(folder.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BatchOptions options;
@@ -245,7 +259,6 @@ TEST(LibraryPlanTest, TwoWritesIntoOneFileAreRefusedBeforeAnyMapRuns) {
             EXPECT_TRUE(plan.maps.empty());
         }
     }
-    fs::current_path(here);
 }
 
 TEST(LibraryProgressTest, TheLineCountsMapsAndTellsRateAndTimeLeft) {
