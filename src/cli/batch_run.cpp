@@ -12,7 +12,6 @@
 #include "base/random.h"
 #include "cli/batch_prompter.h"
 #include "cli/batch_report.h"
-#include "cli/energy_colour_output.h"
 #include "cli/filter_steps.h"
 #include "cli/output_targets.h"
 #include "cli/radiance_steps.h"
@@ -358,8 +357,8 @@ class Run {
     /// What the outputs take from the radiance, made before any file is written, so that a map
     /// whose radiance cannot be read leaves every output untouched.
     struct RadianceOutputs {
-        std::vector<EnergyColour> colours;  ///< --5am-colours energy
-        std::optional<LightRig> rig;        ///< --rig
+        std::vector<LightingColour> colours;  ///< --5am-colours energy; empty: the image's
+        std::optional<LightRig> rig;          ///< --rig
         std::optional<PreviewPicture> preview;
     };
 
@@ -388,7 +387,9 @@ class Run {
             for (const LightEnergy& light : energies->lights) {
                 rgb.push_back(light.energy);
             }
-            prepared.colours = EnergyColours(rgb);
+            for (const EnergyColour& colour : EnergyColours(rgb)) {
+                prepared.colours.push_back({colour.red, colour.green, colour.blue});
+            }
         }
         if (!options_.rigs.empty()) {
             prepared.rig = radiance_->Rig(solution_.View(), *energies,
@@ -413,13 +414,10 @@ class Run {
         }
         if (options_.output) {
             const fs::path& file = *options_.output;
-            const LightingResult result =
-                prepared.colours.empty()
-                    ? WriteLightingFile(FolderOf(file), file.filename().string(), solution_.View(),
-                                        image_, settings_.version, prompter_, environment_.clock)
-                    : WriteEnergyColouredLightingFile(file, solution_.View(), image_,
-                                                      prepared.colours, settings_.version,
-                                                      environment_.clock);
+            // No colours: the image's under the samples.
+            const LightingResult result = WriteLightingFile(
+                FolderOf(file), file.filename().string(), solution_.View(), image_,
+                settings_.version, prompter_, environment_.clock, prepared.colours);
             prompter_.TakeErrors();
             if (!result.ok()) {
                 Fail(kExitFailure, "cannot write " + Quoted(file) + ": " + result.message);
