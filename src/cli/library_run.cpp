@@ -154,6 +154,9 @@ int RunLibrary(const BatchOptions& options, const BatchEnvironment& environment,
     summary.maps = plan.maps.size();
     summary.jobs = JobCount(options, plan.maps.size());
 
+    // What the workers share is read-only while they run: the plan, the environment (each map
+    // copies it) and this flag. They write only into the board, under its lock.
+    const bool seedFromClock = summary.seedFromClock;
     ResultBoard board(plan.maps.size());
     std::mutex nextMutex;
     std::size_t next = 0;
@@ -169,7 +172,7 @@ int RunLibrary(const BatchOptions& options, const BatchEnvironment& environment,
                     }
                     index = next++;
                 }
-                board.Put(index, RunMap(plan.maps[index], environment, summary.seedFromClock));
+                board.Put(index, RunMap(plan.maps[index], environment, seedFromClock));
             }
         });
     }
