@@ -281,6 +281,7 @@ CommandLine ParseCommandLine(std::span<const std::string> arguments) {
         std::vector<std::string> values;
     };
     std::vector<Given> given;
+    // Reserved up front: CLI11 keeps references to the value lists, which must not move.
     given.reserve(std::size(kOptions));
     for (const OptionSpec& spec : kOptions) {
         if (spec.id == OptionId::Help || spec.id == OptionId::Version) {
