@@ -139,6 +139,8 @@ class LightRigCommandsTest : public QObject {
     void FitImprovesTheEnergiesAndKeepsThePositions();
     void FitLeavesEnergiesItCannotImprove();
     void FittedEnergiesGoWhenTheSolutionOrMapChanges();
+    void FitNoticeKeepsSmallErrorsReadable_data();
+    void FitNoticeKeepsSmallErrorsReadable();
     void PreferencesRoundTripThroughTheRadianceSettingsFile();
     void SavedSolutionTakesEnergyColours_data();
     void SavedSolutionTakesEnergyColours();
@@ -481,6 +483,39 @@ void LightRigCommandsTest::FittedEnergiesGoWhenTheSolutionOrMapChanges() {
     const std::vector<std::string> lines =
         hv::FidelityLines({}, fitted.size(), hv::EnergySource::Fitted);
     QCOMPARE(QString::fromStdString(lines.back()), QStringLiteral("32 lights, fitted energies"));
+}
+
+void LightRigCommandsTest::FitNoticeKeepsSmallErrorsReadable_data() {
+    QTest::addColumn<bool>("improved");
+    QTest::addColumn<double>("before");
+    QTest::addColumn<double>("after");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("64 lights") << true << 0.0043 << 0.002
+                               << QStringLiteral(
+                                      "Light energies fitted: diffuse error 0.43 % "
+                                      "\u2192 0.2 %");
+    // 1,024 lights: two decimals would say "0.00 % -> 0.00 %".
+    QTest::newRow("1,024 lights") << true << 0.000123 << 0.0000456
+                                  << QStringLiteral(
+                                         "Light energies fitted: diffuse error "
+                                         "0.0123 % \u2192 0.00456 %");
+    QTest::newRow("not improved")
+        << false << 0.25 << 0.25
+        << QStringLiteral(
+               "The fit could not improve the light energies; they were left as "
+               "they were (diffuse error 25 %)");
+}
+
+void LightRigCommandsTest::FitNoticeKeepsSmallErrorsReadable() {
+    QFETCH(bool, improved);
+    QFETCH(double, before);
+    QFETCH(double, after);
+    QFETCH(QString, notice);
+    hv::SolutionEnergyFit fit;
+    fit.improved = improved;
+    fit.before.diffuseError = before;
+    fit.after.diffuseError = after;
+    QCOMPARE(QString::fromStdString(hv::EnergyFitNotice(fit)), notice);
 }
 
 void LightRigCommandsTest::PreferencesRoundTripThroughTheRadianceSettingsFile() {

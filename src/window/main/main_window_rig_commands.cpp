@@ -255,7 +255,7 @@ void MainWindow::CmdFitLightEnergies() {
         return;
     }
     EnableForm({}, false);
-    ShowStatus(QString(), QStringLiteral("Fitting light energies"), 0);
+    ShowStatus(QString(), QStringLiteral("Fitting energies"), 0);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 
     // The worker gets copies of everything; the window keeps painting meanwhile (its controls

@@ -91,14 +91,26 @@ SolutionEnergyFit FitSolutionEnergies(const RadianceMap& map, const Solution& so
     return result;
 }
 
+namespace {
+
+// Three significant digits: many lights bring the error well below a hundredth of a percent,
+// where two decimals would read "0.00 % -> 0.00 %".
+std::string FitPercentText(double fraction) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g %%", fraction * 100.0);
+    return text;
+}
+
+}  // namespace
+
 std::string EnergyFitNotice(const SolutionEnergyFit& fit) {
     if (!fit.improved) {
         return "The fit could not improve the light energies; they were left as they were "
                "(diffuse error " +
-               PercentText(fit.before.diffuseError) + ")";
+               FitPercentText(fit.before.diffuseError) + ")";
     }
-    return "Light energies fitted: diffuse error " + PercentText(fit.before.diffuseError) +
-           " \xE2\x86\x92 " + PercentText(fit.after.diffuseError);
+    return "Light energies fitted: diffuse error " + FitPercentText(fit.before.diffuseError) +
+           " \xE2\x86\x92 " + FitPercentText(fit.after.diffuseError);
 }
 
 std::string PercentText(double fraction) {
