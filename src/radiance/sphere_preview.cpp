@@ -83,8 +83,35 @@ SpherePreview::SpherePreview(const RadianceMap& map, int size) : size_(std::max(
         mirrorFloats_[2][k] = static_cast<float>(mirrors_[k].z);
     }
     GatherTiles();
-    matteMap_ = ComputeMapResponse(map, normals_).diffuse;
-    glossyMap_ = ComputeMapResponse(map, mirrors_).glossy;
+    ComputeMapSide(map);
+}
+
+void SpherePreview::ComputeMapSide(const RadianceMap& map) {
+    // Each pixel's response depends on its own direction alone, so the pixels split between
+    // two threads give the very values one pass gives, in half the time on two cores.
+    const std::size_t count = normals_.size();
+    matteMap_.assign(count, 0.0);
+    glossyMap_.assign(count, 0.0);
+    const auto computeRange = [&](std::size_t first, std::size_t last) {
+        const auto from = [&](const std::vector<Direction>& directions) {
+            return std::vector<Direction>(directions.begin() + static_cast<std::ptrdiff_t>(first),
+                                          directions.begin() + static_cast<std::ptrdiff_t>(last));
+        };
+        const std::vector<double> matte = ComputeMapResponse(map, from(normals_)).diffuse;
+        const std::vector<double> glossy = ComputeMapResponse(map, from(mirrors_)).glossy;
+        std::copy(matte.begin(), matte.end(),
+                  matteMap_.begin() + static_cast<std::ptrdiff_t>(first));
+        std::copy(glossy.begin(), glossy.end(),
+                  glossyMap_.begin() + static_cast<std::ptrdiff_t>(first));
+    };
+    if (count < 2 || std::thread::hardware_concurrency() < 2) {
+        computeRange(0, count);
+        return;
+    }
+    const std::size_t half = count / 2;
+    std::thread helper([&] { computeRange(half, count); });
+    computeRange(0, half);
+    helper.join();
 }
 
 void SpherePreview::GatherTiles() {

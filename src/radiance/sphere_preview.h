@@ -35,8 +35,9 @@ struct PreviewPicture {
 /// too little light, red for too much, white where they agree; full colour at +-10 %.
 class SpherePreview {
   public:
-    /// The map's side, computed once per map: the responses at every sphere pixel (a few
-    /// seconds for a 600 x 300 map at the default size).
+    /// The map's side, computed once per map: the responses at every sphere pixel (about 7 s of
+    /// CPU for a 600 x 300 map at the default size, shared between two threads when the machine
+    /// has two cores).
     explicit SpherePreview(const RadianceMap& map, int size = 256);
 
     int Size() const { return size_; }
@@ -64,6 +65,7 @@ class SpherePreview {
   private:
     int PixelIndex(int x, int y) const;
     void GatherTiles();
+    void ComputeMapSide(const RadianceMap& map);
     /// Adds the lights' matte and glossy responses into the per-pixel sums.
     void AddLights(std::span<const MeterLight> lights, float* matte, float* glossy) const;
 

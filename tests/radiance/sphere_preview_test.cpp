@@ -62,6 +62,28 @@ TEST_F(SpherePreviewTest, ASpherePixelFacingNShowsTheMetersResponse) {
     EXPECT_FALSE(preview_.OnSphere(0, 0));
 }
 
+TEST_F(SpherePreviewTest, EveryPixelOfTheMapSideIsTheMetersResponse) {
+    // The map's side is computed in parts (on two threads): every pixel, at both ends of each
+    // part, must hold exactly what one pass of the meter over all the pixels gives.
+    std::vector<Direction> normals, mirrors;
+    std::vector<std::pair<int, int>> pixels;
+    for (int y = 0; y < preview_.Size(); ++y)
+        for (int x = 0; x < preview_.Size(); ++x)
+            if (preview_.OnSphere(x, y)) {
+                normals.push_back(preview_.Normal(x, y));
+                mirrors.push_back(preview_.Mirror(x, y));
+                pixels.emplace_back(x, y);
+            }
+    const MapResponse matte = ComputeMapResponse(map_, normals);
+    const MapResponse glossy = ComputeMapResponse(map_, mirrors);
+    ASSERT_GT(pixels.size(), 500u);
+    for (std::size_t k = 0; k < pixels.size(); ++k) {
+        const auto [x, y] = pixels[k];
+        ASSERT_EQ(preview_.MatteMap(x, y), matte.diffuse[k]) << x << ", " << y;
+        ASSERT_EQ(preview_.GlossyMap(x, y), glossy.glossy[k]) << x << ", " << y;
+    }
+}
+
 TEST_F(SpherePreviewTest, ManyLightsAddUpAsFewDo) {
     // Enough lights that the work is shared between threads.
     std::vector<MeterLight> many;
