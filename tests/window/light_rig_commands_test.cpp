@@ -134,6 +134,7 @@ class LightRigCommandsTest : public QObject {
     void ExportRefusesAnUnknownEndingAndKeepsADeclinedFile_data();
     void ExportRefusesAnUnknownEndingAndKeepsADeclinedFile();
     void ImportMakesTheSolutionWithItsEnergies();
+    void ImportOnAHalfDomePlacesLowLightsOnTheHorizon();
     void ImportRefusesBadFilesAndKeepsTheSolution_data();
     void ImportRefusesBadFilesAndKeepsTheSolution();
     void FitImprovesTheEnergiesAndKeepsThePositions();
@@ -358,6 +359,32 @@ void LightRigCommandsTest::ImportMakesTheSolutionWithItsEnergies() {
         QStringLiteral("Light rig imported: 16 lights from first.json, energies from this map"));
     QVERIFY(hv::SolutionEnergySource(window.Buffer().Radiance(), window.GetSolution(),
                                      window.RadianceState()) == hv::EnergySource::VoronoiCells);
+}
+
+void LightRigCommandsTest::ImportOnAHalfDomePlacesLowLightsOnTheHorizon() {
+    auto fixture = StartedWindow(false);
+    hv::MainWindow& window = *fixture->window;
+    QCOMPARE(window.Buffer().Height(), 150);
+    hv::LightRig rig;
+    rig.map = {"sky.exr", 600, 300, true, {1.0, 1.0, 1.0}};
+    rig.orientation = {hv::UpAxis::Z, 0.0};
+    const double h = std::sqrt(0.5);
+    rig.lights = {{{0.0, h, h}, {0.5, 0.5, 0.5}, 1.0, 10.0, 0, false},
+                  {{h, 0.0, -h}, {0.5, 0.5, 0.5}, 1.0, 10.0, 1, true}};
+    TempFolder folder;
+    QVERIFY(hv::WriteLightRig(rig, folder / "full.json").ok());
+    fixture->prompter.QueueFile(folder / "full.json");
+    Item(window, "mnuImportLightRig")->trigger();
+    QCOMPARE(window.LastNotice(),
+             QStringLiteral("Light rig imported: 2 lights from full.json, energies from this map; "
+                            "1 below the horizon placed on it"));
+    const hv::Solution samples = window.GetSolution();
+    QCOMPARE(samples.size(), std::size_t(2));
+    // Up 45 degrees towards column 450: a quarter of the way down the half dome's 150 rows.
+    QVERIFY(std::abs(samples[0].x - 450.0) < 1e-6 && std::abs(samples[0].y - 75.0) < 1e-6);
+    QVERIFY(samples[0].unlocked && !samples[1].unlocked);
+    QVERIFY(std::abs(samples[1].x - 300.0) < 1e-6);
+    QVERIFY(samples[1].y >= 149.0 && samples[1].y <= 150.0);
 }
 
 void LightRigCommandsTest::ImportRefusesBadFilesAndKeepsTheSolution_data() {
