@@ -44,7 +44,7 @@ class ErrorCurvePlot : public QWidget {
     QRectF PlotArea() const;
 
     QSize sizeHint() const override { return {300, 190}; }
-    QSize minimumSizeHint() const override { return {200, 120}; }
+    QSize minimumSizeHint() const override { return {200, 110}; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

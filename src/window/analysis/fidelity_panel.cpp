@@ -42,6 +42,7 @@ FidelityPanel::FidelityPanel(MainWindow& owner, AnalysisWindow& analysis)
     text_->setObjectName(QStringLiteral("lblFidelity"));
     text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text_->setWordWrap(true);
     text_->setToolTip(QStringLiteral(
         "How well the lights reproduce the radiance map: relative RMS error of the diffuse and "
         "glossy lighting over 4,000 directions, as the energies are and after the best scale"));
@@ -71,7 +72,16 @@ FidelityPanel::FidelityPanel(MainWindow& owner, AnalysisWindow& analysis)
     analysis.installEventFilter(this);
     tracker_->SetWantsPictures(true);
     ShowCurve();
-    Dock();
+    resize(analysis.width(), kDefaultHeight);
+}
+
+void FidelityPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Placed once its sections know their sizes; afterwards it follows the analysis window.
+    if (!docked_) {
+        docked_ = true;
+        Dock();
+    }
 }
 
 FidelityPanel::~FidelityPanel() {
@@ -83,7 +93,10 @@ void FidelityPanel::Dock() {
     if (!analysis_)
         return;
     const QRect above = analysis_->frameGeometry();
-    resize(above.width(), kDefaultHeight);
+    if (layout() != nullptr)
+        layout()->activate();
+    resize(std::max(analysis_->width(), minimumSizeHint().width()),
+           std::max(height(), minimumSizeHint().height()));
     move(above.left(), above.bottom() + 1);
     // A screen too short for it: shorter, as far as the sections allow, then up over the
     // analysis window's foot rather than off the screen.
@@ -101,10 +114,8 @@ void FidelityPanel::Dock() {
 
 bool FidelityPanel::eventFilter(QObject* watched, QEvent* event) {
     // Docked: where the analysis window goes, the panel goes.
-    if (watched == analysis_ && event->type() == QEvent::Move) {
-        const QRect above = analysis_->frameGeometry();
-        move(above.left(), above.bottom() + 1);
-    }
+    if (watched == analysis_ && event->type() == QEvent::Move)
+        Dock();
     return QWidget::eventFilter(watched, event);
 }
 

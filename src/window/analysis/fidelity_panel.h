@@ -50,6 +50,7 @@ class FidelityPanel : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void ShowReading();
@@ -65,6 +66,7 @@ class FidelityPanel : public QWidget {
     SpherePreviewView* preview_ = nullptr;
     std::uint64_t wanted_ = 0;  ///< the tracker's state number the panel is to show
     std::uint64_t shown_ = 0;   ///< the state number of the figures on show
+    bool docked_ = false;
 };
 
 /// Opens the fidelity panel under `analysis`, or reloads it when it is open already.

@@ -61,8 +61,7 @@ std::vector<std::string> ReadingLines(const FidelityReading& reading) {
         return {"No radiance map to measure against."};
     if (!reading.hasSolution)
         return {"No solution to measure."};
-    std::vector<std::string> lines =
-        FidelityLines(reading.figures, reading.lights, reading.samplerRegions);
+    std::vector<std::string> lines = FidelityLines(reading.figures, reading.lights, reading.source);
     lines.push_back("Total energy " + EnergyText(reading.lightsEnergy) + " (map " +
                     EnergyText(reading.mapEnergy) + ")");
     return lines;
@@ -100,7 +99,8 @@ std::uint64_t FidelityTracker::Follow() {
     if (buffer.IsEmpty() || radiance.Empty() || radiance.Width() != buffer.Width() ||
         radiance.Height() != buffer.Height()) {
         DropMap();
-        Deliver(FidelityReading{generation_, false, false, {}, 0, false, 0.0, 0.0, {}});
+        Deliver(FidelityReading{
+            generation_, false, false, {}, 0, EnergySource::VoronoiCells, 0.0, 0.0, {}});
         return generation_;
     }
     // Comparing the values is a memory-speed pass over the map, a fraction of a millisecond:
@@ -111,7 +111,8 @@ std::uint64_t FidelityTracker::Follow() {
     if (solution.empty()) {
         waiting_.reset();
         lastInput_.reset();
-        Deliver(FidelityReading{generation_, true, false, {}, 0, false, 0.0, 0.0, {}});
+        Deliver(FidelityReading{
+            generation_, true, false, {}, 0, EnergySource::VoronoiCells, 0.0, 0.0, {}});
         StartWork();  // the pictures of the map need no solution
         return generation_;
     }
@@ -187,6 +188,7 @@ void FidelityTracker::SetStatusFigure(const QString& text) {
     if (text == statusFigure_)
         return;
     statusFigure_ = text;
+    owner_.SetStandingDetail(statusFigure_);
     emit StatusFigureChanged(statusFigure_);
 }
 
@@ -266,7 +268,7 @@ void FidelityTracker::StartSolutionTask() {
         reading.lights = input.solution.size();
         const std::vector<LightEnergy> energies =
             SolutionLightEnergies(*map, input.solution, input.state);
-        reading.samplerRegions = UsesSamplerRegions(*map, input.solution, input.state);
+        reading.source = SolutionEnergySource(*map, input.solution, input.state);
         const std::vector<MeterLight> lights = MeterLightsOf(input.solution, energies);
         reading.figures = MeasureFidelity(*response, lights);
         reading.lightsEnergy = LightsEnergy(lights);

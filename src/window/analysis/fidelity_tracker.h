@@ -37,9 +37,9 @@ struct FidelityReading {
     bool hasSolution = false;
     FidelityFigures figures;
     std::size_t lights = 0;
-    bool samplerRegions = false;
-    double lightsEnergy = 0.0;  ///< the lights' luminance energy, summed
-    double mapEnergy = 0.0;     ///< the map's luminance energy
+    EnergySource source = EnergySource::VoronoiCells;  ///< where the lights' energies came from
+    double lightsEnergy = 0.0;                         ///< the lights' luminance energy, summed
+    double mapEnergy = 0.0;                            ///< the map's luminance energy
     /// What the Fidelity section shows, one line each.
     std::vector<std::string> lines;
 };

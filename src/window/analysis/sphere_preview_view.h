@@ -22,7 +22,7 @@ class SpherePreviewView : public QWidget {
     const QImage& Picture() const { return picture_; }
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return {200, 110}; }
+    QSize minimumSizeHint() const override { return {200, 100}; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

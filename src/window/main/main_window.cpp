@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "settings/settings_file.h"
+#include "window/analysis/fidelity_tracker.h"
 #include "window/info/about_window.h"
 #include "window/main/enable_form.h"
 #include "window/main/image_buffer_view.h"
@@ -170,6 +171,27 @@ void MainWindow::ClearProgressBox() {
     statusLine_.ShowStatus(QString(), QStringLiteral(" "), 0);
     statusbar_->SetPicture(statusLine_.Picture());
     emit StatusShown(QString(), QStringLiteral(" "), 0);
+    if (!standingDetail_.isEmpty()) {
+        DrawStandingDetail();
+    }
+}
+
+void MainWindow::SetStandingDetail(const QString& text) {
+    if (text == standingDetail_) {
+        return;
+    }
+    standingDetail_ = text;
+    // A running step keeps the zone; ClearProgressBox brings the figure back after it.
+    if (!progressShown_) {
+        DrawStandingDetail();
+    }
+}
+
+void MainWindow::DrawStandingDetail() {
+    const QString text = standingDetail_.isEmpty() ? QStringLiteral(" ") : standingDetail_;
+    statusLine_.ShowStatus(QString(), text, 0);
+    statusbar_->SetPicture(statusLine_.Picture());
+    emit StatusShown(QString(), text, 0);
 }
 
 bool MainWindow::EnableForm(const QStringList& exceptions, bool blnEnabled) {
@@ -181,6 +203,10 @@ bool MainWindow::EnableForm(const QStringList& exceptions, bool blnEnabled) {
 }
 
 bool MainWindow::RedrawViewport(RedrawMode mode) {
+    // Every command that changes the solution or the map ends with a redraw: the one place the
+    // fidelity figures (status line, analysis window) learn of it. Hands work out, measures
+    // nothing.
+    FollowFidelity(*this);
     if (mode.rebuild) {
         // Commands that switch the buffer's progress reports off (crop, the environment switch,
         // the character keys) rely on the full redraw that follows them to switch them on.

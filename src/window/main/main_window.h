@@ -148,6 +148,11 @@ class MainWindow : public QMainWindow {
     /// events run. A notice is ShowStatus(text, "", 1); a progress step ShowStatus("", step,
     /// percent). Always true.
     bool ShowStatus(const QString& strMessage, const QString& strDetail, int bytProgress);
+    /// A figure that stands in the status line's detail zone while nothing else needs it (the
+    /// fidelity meter's diffuse error): drawn at once unless a step's progress is on show, and
+    /// again when that progress leaves. Empty: none (the zone is blanked if it showed one).
+    void SetStandingDetail(const QString& text);
+    const QString& StandingDetail() const { return standingDetail_; }
     /// Enables or disables every control of this window but the ones named in `exceptions`
     /// (see hv::EnableForm).
     bool EnableForm(const QStringList& exceptions, bool blnEnabled);
@@ -203,8 +208,11 @@ class MainWindow : public QMainWindow {
   private:
     // main_window.cpp
     void BuildControls();
-    /// Takes a finished step's name and bar off the detail zone (the frame stays).
+    /// Takes a finished step's name and bar off the detail zone (the frame stays); the standing
+    /// detail comes back.
     void ClearProgressBox();
+    /// Draws the standing detail (a blank for none) into the detail zone, frame only.
+    void DrawStandingDetail();
     void ShowViewportPicture();
     void ApplySolutionInfo(const SolutionInfo& info);
     /// The solution-info item for the solution as it is: its sample count, or "no solution".
@@ -371,6 +379,7 @@ class MainWindow : public QMainWindow {
     QString lastNotice_;
     // A step's progress is on the detail zone until a notice or the end of the work clears it.
     bool progressShown_ = false;
+    QString standingDetail_;
     // A failed solution undo write has been reported and no level was stored since.
     bool undoWarningShown_ = false;
     ViewportTools* viewportTools_ = nullptr;

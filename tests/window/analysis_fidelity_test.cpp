@@ -1,0 +1,341 @@
+// The fidelity meter where the artist works: the Fidelity section under the analysis window, the
+// error-against-lights plot with the solution's point, the sphere preview, the figure in the
+// status line's detail zone, and the work off the interface thread (through an executor the
+// tests hold, so that no test depends on timing).
+
+#include <QGroupBox>
+#include <QtTest>
+#include <cmath>
+#include <deque>
+#include <functional>
+
+#include "radiance/fidelity_meter.h"
+#include "radiance/light_energies.h"
+#include "window/analysis/analysis_window.h"
+#include "window/analysis/error_curve_plot.h"
+#include "window/analysis/fidelity_panel.h"
+#include "window/analysis/fidelity_tracker.h"
+#include "window/analysis/sphere_preview_view.h"
+#include "window_test_support.h"
+
+using hv::testing::StartedWindow;
+using hv::testing::Trigger;
+
+namespace {
+
+/// Tasks handed to the tracker's executor, run only when the test says so.
+struct HeldTasks {
+    std::deque<std::function<void()>> tasks;
+    int handedOut = 0;
+
+    hv::BackgroundExecutor Executor() {
+        return [this](std::function<void()> task) {
+            ++handedOut;
+            tasks.push_back(std::move(task));
+        };
+    }
+    /// Runs the oldest task; false when none waits.
+    bool RunOne() {
+        if (tasks.empty())
+            return false;
+        std::function<void()> task = std::move(tasks.front());
+        tasks.pop_front();
+        task();
+        return true;
+    }
+};
+
+QAction* Item(hv::MainWindow& window, const char* name) {
+    return window.findChild<QAction*>(QString::fromUtf8(name));
+}
+
+/// Runs every task at once, where it is handed out.
+hv::BackgroundExecutor AtOnce() {
+    return [](std::function<void()> task) { task(); };
+}
+
+/// A radiance map of the wrapper's size: uniform `sky`, and a bright sun at one pixel.
+hv::RadianceMap SkyWithSun(float sky, float sun) {
+    hv::RadianceMap map(600, 300);
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 600; ++x)
+            map.Set(x, y, {sky, sky, sky});
+    }
+    if (sun > 0.0f)
+        map.Set(450, 60, {sun, sun * 0.96f, sun * 0.8f});
+    return map;
+}
+
+/// A solution of `count` samples spread along a row.
+hv::Solution Row(int count, double y = 100.0) {
+    hv::Solution solution;
+    for (int i = 0; i < count; ++i)
+        solution.push_back({30.0 + 60.0 * i, y, true});
+    return solution;
+}
+
+/// The figures the meter gives for `solution` on `map` with Voronoi energies, computed here
+/// directly.
+hv::FidelityFigures MeterFigures(const hv::RadianceMap& map, const hv::Solution& solution) {
+    const hv::MapResponse response = hv::ComputeMapResponse(map);
+    return hv::MeasureFidelity(
+        response, hv::MeterLightsOf(solution, hv::VoronoiLightEnergies(map, solution)));
+}
+
+/// A started window whose tracker hands its work to `executor`, with small pictures.
+struct MeterFixture {
+    std::unique_ptr<hv::testing::WindowFixture> fixture = StartedWindow();
+    hv::MainWindow& window = *fixture->window;
+    hv::FidelityTracker& tracker = hv::FidelityTrackerOf(window);
+
+    explicit MeterFixture(hv::BackgroundExecutor executor) {
+        tracker.SetExecutor(std::move(executor));
+        tracker.SetPictureWork({1, 4, 16, 64}, 16);
+    }
+
+    void Change(hv::Solution solution) {
+        QVERIFY(window.SetSolution(std::move(solution)));
+        QVERIFY(window.RedrawViewport(hv::RedrawMode::Full()));
+    }
+
+    hv::FidelityPanel* OpenPanel() {
+        window.Settings().updateAnalysis = true;
+        hv::ShowAnalysisWindow(window);
+        return window.findChild<hv::FidelityPanel*>();
+    }
+};
+
+/// Ink in the status line's detail text (left of the progress box).
+int DetailTextInk(const hv::MainWindow& window) {
+    const QImage& picture = window.StatusLinePicture().Picture();
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 386; x <= 496; ++x)
+            count += (picture.pixel(x, y) & 0xFFFFFFu) == (hv::kStatusInkColour & 0xFFFFFFu);
+    }
+    return count;
+}
+
+}  // namespace
+
+class AnalysisFidelityTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void SectionShowsTheMetersFigures();
+    void NewerSolutionSupersedesTheWaitingOne();
+    void InterfaceThreadOnlyHandsWorkOut();
+    void PlotPointSitsAtTheSolutionsLightCount();
+    void PreviewFollowsTheSolution();
+    void StatusDetailShowsTheErrorAfterSamplerAndUndo();
+    void StatusFigureText_data();
+    void StatusFigureText();
+};
+
+// One light on a uniform white sphere: 4 pi of energy, E = pi everywhere from the map, and the
+// closed forms of the meter (error sqrt(5/3) as it is, sqrt(5/8) at scale 3/8).
+void AnalysisFidelityTest::SectionShowsTheMetersFigures() {
+    MeterFixture meter(AtOnce());
+    const hv::RadianceMap white = SkyWithSun(1.0f, 0.0f);
+    meter.window.Buffer().SetRadiance(white);
+    const hv::Solution one{{300.0, 150.0, true}};
+    hv::FidelityPanel* panel = meter.OpenPanel();
+    QVERIFY(panel != nullptr);
+    meter.Change(one);
+    QTRY_VERIFY(!panel->Busy() && meter.tracker.Latest() && meter.tracker.Latest()->hasSolution);
+
+    const hv::FidelityFigures figures = MeterFigures(white, one);
+    QStringList expected;
+    for (const std::string& line : hv::FidelityLines(figures, 1, hv::EnergySource::VoronoiCells))
+        expected << QString::fromStdString(line);
+    expected << QStringLiteral("Total energy 12.57 (map 12.57)");
+    QCOMPARE(panel->Text(), expected.join('\n'));
+    QVERIFY2(panel->Text().startsWith(QStringLiteral("Diffuse error 129.1")),
+             qPrintable(panel->Text()));
+    QVERIFY(panel->Text().contains(QStringLiteral("(79.06 % at scale 0.375)")));
+    QVERIFY(panel->Text().contains(QStringLiteral("Mean direction: none")));
+    QVERIFY(panel->Text().contains(QStringLiteral("1 light, energies by Voronoi cells")));
+    QCOMPARE(std::abs(figures.diffuseError - std::sqrt(5.0 / 3.0)) < 1e-3, true);
+
+    // The section belongs to the docked window right under the analysis window.
+    auto* analysis = meter.window.findChild<hv::AnalysisWindow*>();
+    // Docked under it: its left edge and its width.
+    QCOMPARE(panel->frameGeometry().left(), analysis->frameGeometry().left());
+    QCOMPARE(panel->width(), analysis->width());
+    QVERIFY(panel->findChild<QGroupBox*>(QStringLiteral("frmFidelity")) != nullptr);
+    QCOMPARE(panel->findChild<QGroupBox*>(QStringLiteral("frmFidelity"))->title(),
+             QStringLiteral("Fidelity"));
+    analysis->close();
+}
+
+// A drag makes many solutions while one is measured: only the newest waits, and it is what
+// ends up on show.
+void AnalysisFidelityTest::NewerSolutionSupersedesTheWaitingOne() {
+    HeldTasks held;
+    MeterFixture meter(held.Executor());
+    meter.window.Buffer().SetRadiance(SkyWithSun(0.2f, 4000.0f));
+    meter.Change(Row(3));
+    QCOMPARE(held.handedOut, 1);  // the map's side first
+    QVERIFY(held.RunOne());
+    QTRY_COMPARE(held.handedOut, 2);  // then the three lights
+    meter.Change(Row(5));
+    meter.Change(Row(7));
+    QCOMPARE(held.handedOut, 2);  // both wait behind the running one; five is replaced by seven
+    QVERIFY(held.RunOne());
+    QTRY_VERIFY(meter.tracker.Latest() && meter.tracker.Latest()->lights == 3);
+    QTRY_COMPARE(held.handedOut, 3);
+    QVERIFY(held.RunOne());
+    QTRY_VERIFY(!meter.tracker.Working());
+    QCOMPARE(held.handedOut, 3);  // five lights were never measured
+    QCOMPARE(meter.tracker.Latest()->lights, std::size_t(7));
+    QCOMPARE(meter.tracker.Latest()->generation, meter.tracker.Generation());
+    const hv::FidelityFigures seven = MeterFigures(SkyWithSun(0.2f, 4000.0f), Row(7));
+    QCOMPARE(meter.window.StandingDetail(), hv::StatusFigureText(seven.diffuseError));
+}
+
+// Whatever the user does, the interface thread copies the state and hands work out; the meter,
+// the curve and the preview run only as tasks, and the tasks do not pile up with the edits.
+void AnalysisFidelityTest::InterfaceThreadOnlyHandsWorkOut() {
+    HeldTasks held;
+    MeterFixture meter(held.Executor());
+    meter.window.Buffer().SetRadiance(SkyWithSun(0.2f, 4000.0f));
+    hv::FidelityPanel* panel = meter.OpenPanel();
+    meter.fixture->prompter.QueueNumbers(hv::NumberDialogAnswer{64.0, 0.0});
+    Item(meter.window, "mnuVarianceMinimisation")->trigger();
+    for (int step = 0; step < 50; ++step) {
+        hv::Solution moved = meter.window.GetSolution();
+        moved.front().x = 100.0 + step;
+        meter.Change(moved);
+    }
+    Trigger(meter.window, QStringLiteral("mnuSolutionUndo"));
+    QTest::qWait(30);             // let any delivery arrive: there must be none
+    QCOMPARE(held.handedOut, 1);  // one map task; the solutions wait for its response
+    QVERIFY(!meter.tracker.Latest() || !meter.tracker.Latest()->hasSolution);
+    QVERIFY(!meter.tracker.Curve());
+    QVERIFY(meter.tracker.PreviewPicture().isNull());
+    QVERIFY(panel->Busy());
+    QCOMPARE(panel->Plot()->Placeholder(), QStringLiteral("Computing..."));
+
+    while (held.RunOne() || meter.tracker.Working())
+        QCoreApplication::processEvents();
+    QVERIFY(held.handedOut <= 4);  // the map, then the newest solution (and its preview)
+    QVERIFY(!panel->Busy());
+    QCOMPARE(meter.tracker.Latest()->lights, meter.window.GetSolution().size());
+    QVERIFY(meter.tracker.Curve().has_value());
+    meter.window.findChild<hv::AnalysisWindow*>()->close();
+}
+
+void AnalysisFidelityTest::PlotPointSitsAtTheSolutionsLightCount() {
+    MeterFixture meter(AtOnce());
+    meter.window.Buffer().SetRadiance(SkyWithSun(0.2f, 4000.0f));
+    hv::FidelityPanel* panel = meter.OpenPanel();
+    for (const int lights : {16, 40}) {
+        meter.fixture->prompter.QueueNumbers(hv::NumberDialogAnswer{double(lights), 0.0});
+        Item(meter.window, "mnuVarianceMinimisation")->trigger();
+        QTRY_VERIFY(!panel->Busy() && !meter.tracker.Working());
+        hv::ErrorCurvePlot* plot = panel->Plot();
+        QVERIFY(plot->Curve().has_value());
+        QCOMPARE(plot->Curve()->size(), std::size_t(4));
+        QVERIFY(plot->SolutionPoint().has_value());
+        QCOMPARE(plot->SolutionPoint()->x(), double(lights));
+        QCOMPARE(plot->SolutionPoint()->y(), meter.tracker.Latest()->figures.diffuseError);
+        // Drawn where the axes put that many lights: between 16 and 64 on the log scale.
+        const QPointF at = *plot->Place(lights, plot->SolutionPoint()->y());
+        const double share = (at.x() - plot->PlotArea().left()) / plot->PlotArea().width();
+        QVERIFY(std::abs(share - std::log2(lights) / 10.0) < 1e-9);
+        const QImage picture = plot->grab().toImage();
+        QCOMPARE(picture.pixel(at.toPoint()) & 0xFFFFFFu,
+                 hv::ErrorCurvePlot::kSolutionColour & 0xFFFFFFu);
+    }
+    meter.window.findChild<hv::AnalysisWindow*>()->close();
+}
+
+// The preview is the map's side once and the lights' side for every solution; it changes with
+// the solution, and without a solution it says so.
+void AnalysisFidelityTest::PreviewFollowsTheSolution() {
+    MeterFixture meter(AtOnce());
+    meter.window.Buffer().SetRadiance(SkyWithSun(0.2f, 4000.0f));
+    hv::FidelityPanel* panel = meter.OpenPanel();
+    meter.Change(Row(2));
+    QTRY_VERIFY(!panel->Busy() && !meter.tracker.Working());
+    const QImage two = panel->Preview()->Picture();
+    QCOMPARE(two.size(), QSize(4 * 16 + 40, 2 * 16 + 24));
+    meter.Change(Row(9, 40.0));
+    QTRY_VERIFY(!panel->Busy() && !meter.tracker.Working());
+    QVERIFY(!panel->Preview()->Picture().isNull());
+    QVERIFY(panel->Preview()->Picture() != two);
+    QCOMPARE(meter.tracker.PreviewGeneration(), meter.tracker.Generation());
+    meter.Change({});
+    QTRY_VERIFY(!panel->Busy());
+    QVERIFY(panel->Preview()->Picture().isNull());
+    QCOMPARE(panel->Preview()->Placeholder(), QStringLiteral("No solution to preview."));
+    meter.window.findChild<hv::AnalysisWindow*>()->close();
+}
+
+void AnalysisFidelityTest::StatusDetailShowsTheErrorAfterSamplerAndUndo() {
+    MeterFixture meter(AtOnce());
+    hv::MainWindow& window = meter.window;
+    window.Buffer().SetRadiance(SkyWithSun(0.2f, 4000.0f));
+    QCOMPARE(DetailTextInk(window), 0);
+    meter.fixture->prompter.QueueNumbers(hv::NumberDialogAnswer{64.0, 0.0});
+    Item(window, "mnuVarianceMinimisation")->trigger();
+    QTRY_VERIFY(!meter.tracker.Working() && meter.tracker.Latest()->lights == 64);
+    const double sampledError = meter.tracker.Latest()->figures.diffuseError;
+    const QString sampled = hv::StatusFigureText(sampledError);
+    QCOMPARE(window.StandingDetail(), sampled);
+    QVERIFY(DetailTextInk(window) > 0);
+
+    meter.fixture->prompter.QueueNumbers(hv::NumberDialogAnswer{4.0, 0.0});
+    Item(window, "mnuMedianCut")->trigger();
+    QTRY_VERIFY(!meter.tracker.Working() && meter.tracker.Latest()->lights == 4);
+    QVERIFY(window.StandingDetail() != sampled);
+
+    Trigger(window, QStringLiteral("mnuSolutionUndo"));
+    QCOMPARE(window.LastNotice(), QStringLiteral("Changes to solution undone"));
+    // The 64 lights again, as the undo level kept them: the figure is theirs.
+    QTRY_VERIFY(!meter.tracker.Working() && meter.tracker.Latest()->lights == 64);
+    QCOMPARE(window.StandingDetail(),
+             hv::StatusFigureText(meter.tracker.Latest()->figures.diffuseError));
+    QCOMPARE(meter.tracker.Latest()->generation, meter.tracker.Generation());
+    QVERIFY(std::abs(meter.tracker.Latest()->figures.diffuseError - sampledError) < 1e-3);
+    QVERIFY(DetailTextInk(window) > 0);
+
+    // A step's progress takes the zone while it runs; the figure comes back after it.
+    QStringList details;
+    QObject::connect(&window, &hv::MainWindow::StatusShown,
+                     [&details](const QString&, const QString& detail, int) { details << detail; });
+    window.ShowStatus(QString(), QStringLiteral("Resizing image"), 40);
+    meter.tracker.Follow();  // a figure arriving meanwhile waits
+    QTRY_VERIFY(!meter.tracker.Working());
+    QCOMPARE(details.last(), QStringLiteral("Resizing image"));
+    window.ShowStatus(QStringLiteral("Done"), QString(), 1);
+    QCOMPARE(details.mid(details.size() - 3),
+             (QStringList{" ", window.StandingDetail(), QString()}));
+
+    // No solution, no figure.
+    meter.Change({});
+    QCOMPARE(window.StandingDetail(), QString());
+    QCOMPARE(DetailTextInk(window), 0);
+}
+
+void AnalysisFidelityTest::StatusFigureText_data() {
+    QTest::addColumn<double>("error");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("small") << 0.0052 << "Diffuse 0.52 %";
+    QTest::newRow("zero") << 0.0 << "Diffuse 0.00 %";
+    QTest::newRow("rounds up to ten") << 0.099996 << "Diffuse 10.0 %";
+    QTest::newRow("tens") << 0.4567 << "Diffuse 45.7 %";
+    QTest::newRow("over a hundred") << 1.2910 << "Diffuse 129 %";
+}
+
+// Every figure fits the detail zone's 94 pixels uncut.
+void AnalysisFidelityTest::StatusFigureText() {
+    QFETCH(double, error);
+    QFETCH(QString, text);
+    QCOMPARE(hv::StatusFigureText(error), text);
+    const hv::StatusLine line;
+    QVERIFY(
+        !line.FitText(text, hv::StatusLine::kDetailLimit, true).endsWith(QStringLiteral("...")));
+}
+
+QTEST_MAIN(AnalysisFidelityTest)
+#include "analysis_fidelity_test.moc"
