@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -183,8 +184,12 @@ void StatusProgressTest::HeldSimulationCountsItsPasses() {
     }
     QCOMPARE(window.LastNotice(), QStringLiteral("Samples dispersed"));
     QCOMPARE(recorder.drawings.back().message, QStringLiteral("Samples dispersed"));
-    // The count has left the detail zone with the closing notice.
-    QCOMPARE(recorder.WithDetail(QStringLiteral(" ")).size(), std::size_t(1));
+    // The count has left the detail zone with the closing notice: a later drawing repainted it.
+    const auto lastPass = std::find_if(
+        recorder.drawings.rbegin(), recorder.drawings.rend(),
+        [](const Drawing& drawing) { return drawing.detail.startsWith(QStringLiteral("Pass")); });
+    QVERIFY(std::any_of(recorder.drawings.rbegin(), lastPass,
+                        [](const Drawing& drawing) { return !drawing.detail.isEmpty(); }));
 }
 
 void StatusProgressTest::CharacterKeysLeaveANotice_data() {
