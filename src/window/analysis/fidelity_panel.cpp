@@ -114,7 +114,7 @@ void FidelityPanel::Dock() {
 
 bool FidelityPanel::eventFilter(QObject* watched, QEvent* event) {
     // Docked: where the analysis window goes, the panel goes.
-    if (watched == analysis_ && event->type() == QEvent::Move)
+    if (event->type() == QEvent::Move && watched == analysis_)
         Dock();
     return QWidget::eventFilter(watched, event);
 }

@@ -59,7 +59,9 @@ class FidelityPanel : public QWidget {
     void Dock();
 
     MainWindow& owner_;
-    QPointer<AnalysisWindow> analysis_;
+    // Held as a widget: its events reach the filter while its own destructor runs, when it is
+    // no longer an AnalysisWindow.
+    QPointer<QWidget> analysis_;
     QPointer<FidelityTracker> tracker_;
     QLabel* text_ = nullptr;
     ErrorCurvePlot* plot_ = nullptr;
