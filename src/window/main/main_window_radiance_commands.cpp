@@ -69,6 +69,10 @@ void MainWindow::RunEnergySampler(EnergySampler sampler) {
     EnergySampling sampling = SampleByEnergy(map, sampler, radiance_.settings.lightCount);
     const bool done = !sampling.samples.empty() && SetSolution(sampling.samples);
     if (done) {
+        // Kept before the redraw, which hands the solution to the fidelity figures: they must
+        // see the sampler's regions, not the Voronoi cells of a solution they do not know.
+        radiance_.lastSampling = RadianceCommandState::Sampling{
+            solution_.GetSolution(), std::move(sampling.regions), map.Width(), map.Height()};
         ShowStatus(QString::fromUtf8(SamplerCompletedNotice(sampler).data(),
                                      qsizetype(SamplerCompletedNotice(sampler).size())),
                    QString(), 1);
@@ -81,10 +85,6 @@ void MainWindow::RunEnergySampler(EnergySampler sampler) {
     StoreSolutionUndoLevel();
     EnableForm({}, true);
     ClampHeldSolution();
-    if (done) {
-        radiance_.lastSampling = RadianceCommandState::Sampling{
-            solution_.GetSolution(), std::move(sampling.regions), map.Width(), map.Height()};
-    }
 }
 
 std::filesystem::path MainWindow::RadianceSettingsFile() const {

@@ -211,7 +211,6 @@ void MainWindow::CmdImportLightRig() {
     }
     ClampHeldSolution();
     SolutionViewOn();
-    RedrawViewport(RedrawMode::Full());
     StoreSolutionUndoLevel();
 
     // A rig made from this very map brings its energies along (fitted ones, say), as long as
@@ -229,6 +228,8 @@ void MainWindow::CmdImportLightRig() {
             RadianceCommandState::KeptEnergies{solution_.GetSolution(), std::move(energies),
                                                MapFingerprint(map), EnergySource::LightRig};
     }
+    // Drawn once the energies are settled: the redraw hands them to the fidelity figures.
+    RedrawViewport(RedrawMode::Full());
     std::string notice = "Light rig imported: " + LightsText(read.rig.lights.size()) + " from " +
                          chosen->filename().string() +
                          (ownEnergies ? ", with its energies" : ", energies from this map");
