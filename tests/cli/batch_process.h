@@ -19,6 +19,22 @@ struct ProcessResult {
     std::string err;
 };
 
+/// Waits for a started `process` to end and collects what it gave. No time limit of our own: a
+/// run under the sanitizers on a loaded machine may be slow, and CTest's own timeout catches a
+/// program that hangs.
+inline ProcessResult WaitForProcess(QProcess& process) {
+    ProcessResult result;
+    if (!process.waitForStarted(-1) || !process.waitForFinished(-1)) {
+        return result;
+    }
+    result.out = process.readAllStandardOutput().toStdString();
+    result.err = process.readAllStandardError().toStdString();
+    if (process.exitStatus() == QProcess::NormalExit) {
+        result.exitCode = process.exitCode();
+    }
+    return result;
+}
+
 /// Runs hv2-batch with `arguments` in `workingFolder` and waits for it to end.
 inline ProcessResult RunBatchProcess(const std::vector<std::string>& arguments,
                                      const std::filesystem::path& workingFolder) {
@@ -29,18 +45,7 @@ inline ProcessResult RunBatchProcess(const std::vector<std::string>& arguments,
     QProcess process;
     process.setWorkingDirectory(QString::fromStdString(workingFolder.string()));
     process.start(QStringLiteral(HV_BATCH_EXECUTABLE), list);
-    ProcessResult result;
-    // No time limit of our own: a run under the sanitizers on a loaded machine may be slow, and
-    // CTest's own timeout catches a program that hangs.
-    if (!process.waitForStarted(-1) || !process.waitForFinished(-1)) {
-        return result;
-    }
-    result.out = process.readAllStandardOutput().toStdString();
-    result.err = process.readAllStandardError().toStdString();
-    if (process.exitStatus() == QProcess::NormalExit) {
-        result.exitCode = process.exitCode();
-    }
-    return result;
+    return WaitForProcess(process);
 }
 
 /// The lines of a text file, without their CR LF or LF ends.

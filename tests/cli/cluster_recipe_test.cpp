@@ -47,16 +47,7 @@ ProcessResult RunShell(const std::string& command, const fs::path& folder) {
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QString::fromStdString(folder.string()));
     process.start("/bin/sh", {"-c", QString::fromStdString(command)});
-    ProcessResult result;
-    if (!process.waitForStarted(-1) || !process.waitForFinished(-1)) {
-        return result;
-    }
-    result.out = process.readAllStandardOutput().toStdString();
-    result.err = process.readAllStandardError().toStdString();
-    if (process.exitStatus() == QProcess::NormalExit) {
-        result.exitCode = process.exitCode();
-    }
-    return result;
+    return WaitForProcess(process);
 }
 
 TEST(ClusterRecipeTest, GnuParallelOverTheListGivesTheFilesOfOneRun) {
