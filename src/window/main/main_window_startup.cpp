@@ -79,7 +79,12 @@ void MainWindow::Startup() {
 
 void MainWindow::LoadStartupPicture() {
     StartupImageSteps steps;
-    steps.pasteImage = [this] { return PasteImage(); };
+    steps.pasteImage = [this] {
+        // A paste at start-up has no picture before it: it must leave no undo level that
+        // would bring back the empty image (the history's levels are set after start-up).
+        buffer_.SetUndoLevels(0);
+        return PasteImage();
+    };
     steps.drawPlaceholder = [this](bool decorate) { DrawCapturedPlaceholder(decorate); };
     steps.importImage = [this] { return RunImportImage().done; };
     LoadStartupImage(buffer_, settings_, folder_, steps, prompter_);
