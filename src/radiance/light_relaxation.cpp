@@ -1,0 +1,186 @@
+#include "radiance/light_relaxation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "radiance/map_geometry.h"
+
+namespace hv {
+namespace {
+
+/// Pixels are tested against the lights in tiles of this many pixels on a side: the lights a
+/// tile can reach are found once, and each of its pixels is tested against those alone.
+constexpr int kTileSide = 8;
+
+/// A light closer than this to where it was counts as settled (radians).
+constexpr double kSettledAngle = 1e-6;
+
+/// The map's pixels that carry energy, tile by tile, each with its direction and weight.
+class TiledPixels {
+  public:
+    struct Tile {
+        std::size_t begin = 0;  ///< the tile's pixels are [begin, end) of the arrays
+        std::size_t end = 0;
+        Direction centre;    ///< unit vector near the middle of the tile's pixels
+        double reach = 0.0;  ///< the largest angle from `centre` to one of the tile's pixels
+    };
+
+    explicit TiledPixels(const RadianceMap& map) {
+        const MapGeometry geometry(map);
+        for (int ty = 0; ty < map.Height(); ty += kTileSide) {
+            for (int tx = 0; tx < map.Width(); tx += kTileSide) {
+                Tile tile;
+                tile.begin = x_.size();
+                Direction sum;
+                for (int y = ty; y < std::min(ty + kTileSide, map.Height()); ++y) {
+                    for (int x = tx; x < std::min(tx + kTileSide, map.Width()); ++x) {
+                        const double weight = Luminance(map.At(x, y)) *
+                                              geometry.solidAngle[static_cast<std::size_t>(y)];
+                        if (!(weight > 0.0))
+                            continue;
+                        const Direction d = geometry.PixelCentre(x, y);
+                        x_.push_back(d.x);
+                        y_.push_back(d.y);
+                        z_.push_back(d.z);
+                        weight_.push_back(weight);
+                        sum = {sum.x + d.x, sum.y + d.y, sum.z + d.z};
+                    }
+                }
+                tile.end = x_.size();
+                if (tile.end == tile.begin)
+                    continue;
+                const double length = std::sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
+                // Eight pixels of one polar row can point every way round the pole; any unit
+                // vector does as the centre then, the reach says how far its pixels lie.
+                tile.centre = length > 1e-12
+                                  ? Direction{sum.x / length, sum.y / length, sum.z / length}
+                                  : Direction{0.0, 0.0, 1.0};
+                double nearest = 1.0;
+                for (std::size_t p = tile.begin; p < tile.end; ++p)
+                    nearest = std::min(nearest, tile.centre.x * x_[p] + tile.centre.y * y_[p] +
+                                                    tile.centre.z * z_[p]);
+                tile.reach = std::acos(std::clamp(nearest, -1.0, 1.0));
+                tiles_.push_back(tile);
+            }
+        }
+    }
+
+    const std::vector<Tile>& Tiles() const { return tiles_; }
+    Direction At(std::size_t p) const { return {x_[p], y_[p], z_[p]}; }
+    double Weight(std::size_t p) const { return weight_[p]; }
+
+  private:
+    std::vector<Tile> tiles_;
+    std::vector<double> x_, y_, z_, weight_;
+};
+
+double Dot(const Direction& a, const Direction& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+/// The cells' sums of one assignment of pixels to lights.
+struct CellSums {
+    std::vector<Direction> moment;  ///< sum of weight x direction
+    std::vector<double> energy;     ///< sum of weight
+    double spread = 0.0;            ///< sum of weight x |w - d|^2
+};
+
+/// Gives every pixel to its nearest light (the largest dot product, ties to the lower index:
+/// the same cells as a test of every light) and sums the cells.
+CellSums Assign(const TiledPixels& pixels, const std::vector<Direction>& lights) {
+    const std::size_t n = lights.size();
+    CellSums sums{std::vector<Direction>(n), std::vector<double>(n, 0.0), 0.0};
+    std::vector<double> dots(n);
+    std::vector<std::size_t> reachable;
+    reachable.reserve(n);
+    for (const TiledPixels::Tile& tile : pixels.Tiles()) {
+        // By the triangle inequality of angles, a pixel within `reach` of the centre is nearer
+        // to the light nearest the centre (angle a) than a + reach, and a light further than
+        // a + 2 reach from the centre is further than that from the pixel.
+        double best = -2.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            dots[i] = Dot(tile.centre, lights[i]);
+            best = std::max(best, dots[i]);
+        }
+        const double limit = std::acos(std::clamp(best, -1.0, 1.0)) + 2.0 * tile.reach + 1e-9;
+        const double lowest = limit >= std::numbers::pi ? -2.0 : std::cos(limit) - 1e-12;
+        reachable.clear();
+        for (std::size_t i = 0; i < n; ++i)
+            if (dots[i] >= lowest)
+                reachable.push_back(i);
+
+        for (std::size_t p = tile.begin; p < tile.end; ++p) {
+            const Direction w = pixels.At(p);
+            std::size_t nearest = reachable.front();
+            double nearestDot = Dot(w, lights[nearest]);
+            for (std::size_t k = 1; k < reachable.size(); ++k) {
+                const double dot = Dot(w, lights[reachable[k]]);
+                if (dot > nearestDot) {
+                    nearestDot = dot;
+                    nearest = reachable[k];
+                }
+            }
+            const double weight = pixels.Weight(p);
+            Direction& m = sums.moment[nearest];
+            m = {m.x + weight * w.x, m.y + weight * w.y, m.z + weight * w.z};
+            sums.energy[nearest] += weight;
+            sums.spread += weight * std::max(2.0 - 2.0 * nearestDot, 0.0);
+        }
+    }
+    return sums;
+}
+
+/// Moves each free light that owns some energy to its cell's centroid; the largest move.
+double MoveToCentroids(const CellSums& sums, const std::vector<bool>& locked,
+                       std::vector<Direction>& lights) {
+    double largest = 0.0;
+    for (std::size_t i = 0; i < lights.size(); ++i) {
+        if (i < locked.size() && locked[i])
+            continue;
+        const Direction& m = sums.moment[i];
+        const double length = std::sqrt(Dot(m, m));
+        if (!(sums.energy[i] > 0.0) || !(length > 1e-12 * sums.energy[i]))
+            continue;
+        const Direction moved{m.x / length, m.y / length, m.z / length};
+        const Direction& was = lights[i];
+        const Direction cross{was.y * moved.z - was.z * moved.y, was.z * moved.x - was.x * moved.z,
+                              was.x * moved.y - was.y * moved.x};
+        largest = std::max(largest, std::atan2(std::sqrt(Dot(cross, cross)), Dot(was, moved)));
+        lights[i] = moved;
+    }
+    return largest;
+}
+
+}  // namespace
+
+LightRelaxation RelaxLights(const RadianceMap& map, std::span<const Direction> directions,
+                            const std::vector<bool>& locked, int passes,
+                            const std::function<void(double)>& progress) {
+    LightRelaxation result;
+    result.directions.assign(directions.begin(), directions.end());
+    if (map.Empty() || directions.empty())
+        return result;
+    passes = std::clamp(passes, 0, kMaxRelaxationPasses);
+
+    const TiledPixels pixels(map);
+    if (pixels.Tiles().empty())
+        return result;  // a black map: nothing pulls the lights anywhere
+    CellSums sums = Assign(pixels, result.directions);
+    result.spreadBefore = sums.spread;
+    while (result.passes < passes) {
+        const double moved = MoveToCentroids(sums, locked, result.directions);
+        sums = Assign(pixels, result.directions);
+        ++result.passes;
+        if (progress)
+            progress(static_cast<double>(result.passes) / passes);
+        if (moved < kSettledAngle)
+            break;
+    }
+    if (progress)
+        progress(1.0);
+    result.spreadAfter = sums.spread;
+    return result;
+}
+
+}  // namespace hv
