@@ -1,5 +1,6 @@
-// Fitted energies: the energy fit of a variance-minimisation rig (normal equations included) and
-// the refinement that moves the lights too, on the shipped sunset map as the program loads it.
+// Fitted energies: the energy fit of a variance-minimisation rig (normal equations included), the
+// refinement that moves the lights too, and the relaxation of the lights on the map, on the
+// shipped sunset map as the program loads it.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include "radiance/energy_samplers.h"
 #include "radiance/fidelity_meter.h"
 #include "radiance/light_energies.h"
+#include "radiance/light_relaxation.h"
 #include "radiance/radiance_loader.h"
 
 namespace {
@@ -50,5 +52,25 @@ void BM_RefineLights(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RefineLights)->Arg(64)->Unit(benchmark::kMillisecond);
+
+// The relaxation's default run (at most 50 passes) from variance minimisation's lights on the
+// HDR sunset, 600 x 300: the passes it takes to settle, then the time.
+void BM_RelaxLights(benchmark::State& state) {
+    const hv::RadianceLoadResult loaded = hv::LoadRadianceMap(HV_TEST_DATA_DIR "/envs/sunset.exr",
+                                                              hv::kDomeWidth, hv::kFullDomeHeight);
+    const hv::EnergySampling sampling = hv::SampleByEnergy(
+        loaded.map, hv::EnergySampler::VarianceMinimisation, static_cast<int>(state.range(0)));
+    std::vector<hv::Direction> directions;
+    for (const hv::EnergyLight& light : sampling.lights)
+        directions.push_back(light.direction);
+    int passes = 0;
+    for (auto _ : state) {
+        const hv::LightRelaxation relaxed = hv::RelaxLights(loaded.map, directions);
+        passes = relaxed.passes;
+        benchmark::DoNotOptimize(relaxed.directions.data());
+    }
+    state.counters["passes"] = passes;
+}
+BENCHMARK(BM_RelaxLights)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,9 @@
 //
 //   energy_fit_figures [--lights 64,1024] [--floor] IMAGE...
 //
+// Beside them, the same lights relaxed on the map first (RelaxLights, default passes) with their
+// Voronoi energies, before and after the fit.
+//
 // --floor adds a second table on where the fit's floor lies: how far the 600 x 300 map's own
 // diffuse response is from the truth's, and the lowest diffuse error any non-negative energies
 // reach with the lights' directions as they are (the total held at the map's; glossy ignored),
@@ -28,6 +31,7 @@
 #include "radiance/energy_samplers.h"
 #include "radiance/fidelity_meter.h"
 #include "radiance/light_energies.h"
+#include "radiance/light_relaxation.h"
 #include "radiance/radiance_loader.h"
 
 namespace {
@@ -151,8 +155,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::cout << "| Map | Lights | Diffuse before | Diffuse after | After / before | Glossy before "
-                 "| Glossy after | Fit time | Moved: diffuse | Moved: glossy | Move time |\n"
-                 "|---|---|---|---|---|---|---|---|---|---|---|\n";
+                 "| Glossy after | Fit time | Relaxed: diffuse before | Relaxed: diffuse after | "
+                 "Relaxed: after / before | Relaxed: glossy before | Relaxed: glossy after | "
+                 "Moved: diffuse | Moved: glossy | Move time |\n"
+                 "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     int failures = 0;
     std::ostringstream floorTable;
     floorTable << "\n| Map | Lights | 600 x 300 response vs truth | Best diffuse, these directions "
@@ -190,6 +196,28 @@ int main(int argc, char** argv) {
                       << Percent(before.diffuseError) << " | " << Percent(after.diffuseError)
                       << " | " << ratio << " | " << Percent(before.glossyError) << " | "
                       << Percent(after.glossyError) << " | " << time << " | ";
+            {
+                const hv::LightRelaxation relaxed = hv::RelaxLights(input.map, directions);
+                hv::Solution samples;
+                for (const hv::Direction& d : relaxed.directions)
+                    samples.push_back(hv::DirectionToSample(d, input.map.IsFullDome()));
+                std::vector<hv::RgbEnergy> relaxedEnergies;
+                for (const hv::LightEnergy& e : hv::VoronoiLightEnergies(input.map, samples))
+                    relaxedEnergies.push_back(e.energy);
+                const hv::EnergyFit relaxedFit = hv::FitLightEnergies(
+                    inputResponse, hv::MapEnergy(input.map), relaxed.directions, relaxedEnergies);
+                const auto relaxedBefore =
+                    hv::MeasureFidelity(truthResponse, Lights(relaxed.directions, relaxedEnergies));
+                const auto relaxedAfter = hv::MeasureFidelity(
+                    truthResponse, Lights(relaxed.directions, relaxedFit.energies));
+                char relaxedRatio[32];
+                std::snprintf(relaxedRatio, sizeof relaxedRatio, "%.0f %%",
+                              100.0 * relaxedAfter.diffuseError / relaxedBefore.diffuseError);
+                std::cout << Percent(relaxedBefore.diffuseError) << " | "
+                          << Percent(relaxedAfter.diffuseError) << " | " << relaxedRatio << " | "
+                          << Percent(relaxedBefore.glossyError) << " | "
+                          << Percent(relaxedAfter.glossyError) << " | ";
+            }
             if (floor) {
                 std::vector<hv::RgbEnergy> best;
                 for (const double x : DiffuseFloorEnergies(truthResponse, directions, fit.energies))
