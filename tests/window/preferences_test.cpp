@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "display/render_primitives.h"
+#include "settings/radiance_settings.h"
 #include "settings/settings_file.h"
 #include "window/preferences/preferences_dialog.h"
 #include "window/preferences/preferences_page_strip.h"
@@ -114,6 +115,8 @@ class PreferencesTest : public QObject {
     void CancelledNumberDialogChangesNothing();
     void NegativeColour();
     void ResetRestoresDefaultsAndRewritesTheFile();
+    void ResetRestoresTheRadianceSettings_data();
+    void ResetRestoresTheRadianceSettings();
     void HelpButtons_data();
     void HelpButtons();
     void GlobalHelpNamesTheVersion();
@@ -630,6 +633,78 @@ void PreferencesTest::ResetRestoresDefaultsAndRewritesTheFile() {
     QCOMPARE(reread.bulgeRadius, std::uint8_t{50});
     QCOMPARE(reread.importFolder, std::string());
     QVERIFY(!reread.completeSphere);
+}
+
+void PreferencesTest::ResetRestoresTheRadianceSettings_data() {
+    // Each row stores one radiance setting away from its default; "reset" says whether the
+    // user clicks "Reset preferences ..." before closing the dialog.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("up axis") << "Export up axis"
+                             << "Y" << true;
+    QTest::newRow("rotation") << "Export rotation"
+                              << "-37.5" << true;
+    QTest::newRow(".5am colours") << "Light colours"
+                                  << "energy" << true;
+    QTest::newRow("cell rule") << "Energy cells"
+                               << "region" << true;
+    QTest::newRow("light count") << "Light count"
+                                 << "300" << true;
+    QTest::newRow("closed without a reset") << "Export up axis"
+                                            << "Y" << false;
+}
+
+// "Reset preferences ..." sets the radiance road's settings back as it does every other one:
+// at once, shown in the dialog, written to their file; the dialog alone changes none of them.
+void PreferencesTest::ResetRestoresTheRadianceSettings() {
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(bool, reset);
+    WindowFixture window;
+    window.WriteSettings(hv::testing::QuietSettings());
+    const std::filesystem::path file = window.data / "HV_Radiance.2pm";
+    hv::testing::WriteWholeFile(file, "Halvane radiance settings... Halvane 2.1\r\n" +
+                                          key.toStdString() + " = " + value.toStdString() + "\r\n");
+    window.window->Startup();
+    const hv::RadianceSettings stored = window.window->RadianceState().settings;
+    QVERIFY(!(stored == hv::RadianceSettings{}));
+    QVERIFY(window.prompter.shown().empty());
+    const std::string settingsFile = hv::testing::ReadWholeFile(window.data / "HV_Settings.2pm");
+
+    PreferencesDialog dialog(*window.window);
+    dialog.SetHelpViewer([](const QString&, const QString&) {});
+    const auto checked = [&dialog](const char* name) {
+        return dialog.findChild<QAbstractButton*>(QString::fromLatin1(name))->isChecked();
+    };
+    const auto rotationText = [&dialog] {
+        return dialog.findChild<QLineEdit*>(QStringLiteral("txtRigRotation"))->text();
+    };
+    QCOMPARE(checked("optRigUp(1)"), stored.exportUpAxis == "Y");
+    QCOMPARE(checked("optLightColours(1)"), stored.lightColours == "energy");
+    QCOMPARE(checked("chkRegionCells"), stored.cellRule == "region");
+    if (reset)
+        dialog.findChild<QPushButton*>("cmdRemovePreferencesFile")->click();
+    dialog.close();
+
+    const hv::RadianceSettings expected = reset ? hv::RadianceSettings{} : stored;
+    QVERIFY(window.window->RadianceState().settings == expected);
+    QVERIFY(hv::ReadRadianceSettings(file).settings == expected);
+    QVERIFY(window.prompter.shown().empty());
+    if (reset) {
+        // The controls show the defaults at once.
+        QVERIFY(checked("optRigUp(0)") && !checked("optRigUp(1)"));
+        QVERIFY(checked("optLightColours(0)") && !checked("optLightColours(1)"));
+        QVERIFY(!checked("chkRegionCells"));
+        QCOMPARE(rotationText(), QStringLiteral("Rig rotation [0\u00B0]"));
+    } else {
+        // Nothing was written: the settings file keeps its bytes.
+        QCOMPARE(hv::testing::ReadWholeFile(window.data / "HV_Settings.2pm"), settingsFile);
+    }
+    // The radiance settings never enter the settings file: it keeps its 74 lines.
+    const std::string settingsNow = hv::testing::ReadWholeFile(window.data / "HV_Settings.2pm");
+    QCOMPARE(std::count(settingsNow.begin(), settingsNow.end(), '\n'), std::ptrdiff_t(74));
+    window.window->Shutdown();
 }
 
 void PreferencesTest::HelpButtons_data() {

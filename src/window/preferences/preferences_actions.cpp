@@ -2,6 +2,7 @@
 
 #include "base/rounding.h"
 #include "settings/number_setting.h"
+#include "settings/radiance_settings.h"
 #include "settings/settings_file.h"
 #include "window/main/main_window.h"
 #include "window/preferences/preferences_dialog.h"
@@ -222,6 +223,11 @@ void PreferencesDialog::ResetPreferences() {
         window_.UserPrompter().Tell("The settings could not be saved.\r\n" + saved.message(),
                                     "Halvane", PromptIcon::Warning);
     }
+    // The radiance road's settings (light count, cell rule, the rigs' orientation, the ".5am"
+    // colours) are preferences too, kept in a file of their own: back to their defaults as well,
+    // and that file rewritten at once like the settings file.
+    window_.RadianceState().settings = RadianceSettings{};
+    window_.SaveRadianceState();
     // What the window shows follows the settings at once: the toolbars, the image undo depth,
     // the sample circles and the histogram.
     window_.Buffer().SetUndoLevels(settings.undoLevels);

@@ -285,15 +285,15 @@ void PreferencesDialog::BuildSolutionPage() {
     ++row;
 
     // The radiance road's cell rule; it lives in the radiance settings file.
-    auto* regionCells = new QCheckBox(QStringLiteral("Light energies by sampler regions"));
-    regionCells->setObjectName(QStringLiteral("chkRegionCells"));
-    regionCells->setToolTip(QStringLiteral(
+    chkRegionCells_ = new QCheckBox(QStringLiteral("Light energies by sampler regions"));
+    chkRegionCells_->setObjectName(QStringLiteral("chkRegionCells"));
+    chkRegionCells_->setToolTip(QStringLiteral(
         "Median cut and variance minimisation: each light carries the energy of the region the "
         "sampler cut for it. Off, and for every other solution: the energy of the directions "
         "nearest to it (its Voronoi cell)."));
-    regionCells->setChecked(window_.RadianceState().settings.cellRule == "region");
-    grid->addWidget(regionCells, row, kControlColumn);
-    connect(regionCells, &QCheckBox::toggled, this, [this](bool on) {
+    chkRegionCells_->setChecked(window_.RadianceState().settings.cellRule == "region");
+    grid->addWidget(chkRegionCells_, row, kControlColumn);
+    connect(chkRegionCells_, &QCheckBox::toggled, this, [this](bool on) {
         window_.RadianceState().settings.cellRule = on ? "region" : "voronoi";
         window_.SaveRadianceState();
     });

@@ -75,6 +75,7 @@ class PreferencesDialog : public QDialog {
     // preferences_light_rig.cpp: the radiance road's export orientation and ".5am" colours,
     // kept in the radiance settings file.
     void BuildLightRigRows(QGridLayout* grid, int& row);
+    /// Shows the radiance settings: the cell rule, the rigs' orientation, the ".5am" colours.
     void ShowLightRigSettings();
     void ChangeRigRotation();
     void BuildButtons();
@@ -150,6 +151,7 @@ class PreferencesDialog : public QDialog {
     QLineEdit* txtPinchBrush_ = nullptr;
     QPushButton* cmdSetPinchBrush_ = nullptr;
 
+    QCheckBox* chkRegionCells_ = nullptr;
     QButtonGroup* optRigUp_ = nullptr;
     QLineEdit* txtRigRotation_ = nullptr;
     QPushButton* cmdSetRigRotation_ = nullptr;

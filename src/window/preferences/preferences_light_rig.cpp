@@ -2,7 +2,9 @@
 // up axis and rotation, and the colours the lighting data file takes. They live in the radiance
 // settings file, so the settings file keeps its layout.
 
+#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 
 #include "settings/number_setting.h"
 #include "window/main/main_window.h"
@@ -72,6 +74,11 @@ void PreferencesDialog::BuildLightRigRows(QGridLayout* grid, int& row) {
 
 void PreferencesDialog::ShowLightRigSettings() {
     const RadianceSettings& settings = window_.RadianceState().settings;
+    {
+        // Showing the rule is no choice of the user's: the file need not be written again.
+        const QSignalBlocker quiet(chkRegionCells_);
+        chkRegionCells_->setChecked(settings.cellRule == "region");
+    }
     optRigUp_->button(settings.exportUpAxis == "Y" ? 1 : 0)->setChecked(true);
     txtRigRotation_->setText(RigRotationText(settings.exportRotation));
     optLightColours_->button(settings.lightColours == "energy" ? 1 : 0)->setChecked(true);
