@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "radiance/energy_samplers.h"
 #include "radiance/map_geometry.h"
 
 namespace hv {
@@ -180,6 +181,32 @@ LightRelaxation RelaxLights(const RadianceMap& map, std::span<const Direction> d
     if (progress)
         progress(1.0);
     result.spreadAfter = sums.spread;
+    return result;
+}
+
+SolutionRelaxation RelaxSolution(const RadianceMap& map, const Solution& solution, int passes,
+                                 const std::function<void(double)>& progress) {
+    std::vector<Direction> directions;
+    std::vector<bool> locked;
+    directions.reserve(solution.size());
+    locked.reserve(solution.size());
+    for (const Sample& sample : solution) {
+        directions.push_back(PixelToDirection(sample.x, sample.y));
+        locked.push_back(!sample.unlocked);
+    }
+    const LightRelaxation relaxed = RelaxLights(map, directions, locked, passes, progress);
+    SolutionRelaxation result{solution, relaxed.passes, relaxed.spreadBefore, relaxed.spreadAfter};
+    const bool fullDome = map.Empty() || map.IsFullDome();
+    for (std::size_t i = 0; i < solution.size(); ++i) {
+        const Direction& was = directions[i];
+        const Direction& now = relaxed.directions[i];
+        // A light that did not move keeps its position to the bit, not a round trip's.
+        if (now.x != was.x || now.y != was.y || now.z != was.z) {
+            const Sample moved = DirectionToSample(relaxed.directions[i], fullDome);
+            result.samples[i].x = moved.x;
+            result.samples[i].y = moved.y;
+        }
+    }
     return result;
 }
 

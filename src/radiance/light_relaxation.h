@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/dome_map.h"
+#include "core/sample.h"
 #include "radiance/radiance_map.h"
 
 namespace hv {
@@ -43,5 +44,20 @@ LightRelaxation RelaxLights(const RadianceMap& map, std::span<const Direction> d
                             const std::vector<bool>& locked = {},
                             int passes = kDefaultRelaxationPasses,
                             const std::function<void(double)>& progress = {});
+
+/// What RelaxSolution hands back.
+struct SolutionRelaxation {
+    Solution samples;  ///< the relaxed solution, in the same order, lock flags kept
+    int passes = 0;
+    double spreadBefore = 0.0;
+    double spreadAfter = 0.0;
+};
+
+/// RelaxLights on a solution: the samples' directions (PixelToDirection of their 600-pixel dome
+/// positions) relaxed on `map`, and written back as positions clamped into the wrapper image of
+/// the map's dome. Locked samples keep their positions exactly.
+SolutionRelaxation RelaxSolution(const RadianceMap& map, const Solution& solution,
+                                 int passes = kDefaultRelaxationPasses,
+                                 const std::function<void(double)>& progress = {});
 
 }  // namespace hv

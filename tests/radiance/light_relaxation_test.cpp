@@ -152,5 +152,32 @@ TEST(LightRelaxation, SpreadFallsPassByPassAndProgressReachesTheEnd) {
     EXPECT_EQ(reports.back(), 1.0);
 }
 
+// On a solution: unlocked samples move onto the lamps they own, in dome positions; a locked
+// sample and one that owns only black keep their positions to the bit.
+TEST(RelaxSolution, MovesFreeSamplesAndKeepsTheOthersExactly) {
+    RadianceMap map(120, 60);
+    map.Set(20, 16, {5.0f, 5.0f, 5.0f});
+    map.Set(90, 40, {1.0f, 2.0f, 3.0f});
+    map.Set(60, 30, {1.0f, 1.0f, 1.0f});
+    const Solution solution{{110.3, 85.2, true},    // nearest to the first lamp
+                            {470.1, 195.7, false},  // locked, nearest to the second
+                            {300.4, 5.3, true},     // near the zenith: only black nearby
+                            {310.0, 160.0, true}};  // nearest to the third lamp
+    const SolutionRelaxation relaxed = RelaxSolution(map, solution);
+
+    ASSERT_EQ(relaxed.samples.size(), solution.size());
+    const auto direction = [](const Sample& s) { return PixelToDirection(s.x, s.y); };
+    EXPECT_LT(
+        test::AngleBetween(direction(relaxed.samples[0]), test::PixelCentreDirection(120, 20, 16)),
+        1e-9);
+    EXPECT_EQ(relaxed.samples[1], solution[1]);
+    EXPECT_EQ(relaxed.samples[2], solution[2]);
+    EXPECT_LT(
+        test::AngleBetween(direction(relaxed.samples[3]), test::PixelCentreDirection(120, 60, 30)),
+        1e-9);
+    EXPECT_TRUE(relaxed.samples[0].unlocked);
+    EXPECT_FALSE(relaxed.samples[1].unlocked);
+}
+
 }  // namespace
 }  // namespace hv
