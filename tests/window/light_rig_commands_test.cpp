@@ -140,6 +140,8 @@ class LightRigCommandsTest : public QObject {
     void FitImprovesTheEnergiesAndKeepsThePositions();
     void FitLeavesEnergiesItCannotImprove();
     void FittedEnergiesGoWhenTheSolutionOrMapChanges();
+    void FitKeepsTheMapsResponseForTheNextFit_data();
+    void FitKeepsTheMapsResponseForTheNextFit();
     void FitNoticeKeepsSmallErrorsReadable_data();
     void FitNoticeKeepsSmallErrorsReadable();
     void PreferencesRoundTripThroughTheRadianceSettingsFile();
@@ -510,6 +512,62 @@ void LightRigCommandsTest::FittedEnergiesGoWhenTheSolutionOrMapChanges() {
     const std::vector<std::string> lines =
         hv::FidelityLines({}, fitted.size(), hv::EnergySource::Fitted);
     QCOMPARE(QString::fromStdString(lines.back()), QStringLiteral("32 lights, fitted energies"));
+}
+
+void LightRigCommandsTest::FitKeepsTheMapsResponseForTheNextFit_data() {
+    QTest::addColumn<int>("sunX");  // the sun's column for the second fit (450: the same map)
+    QTest::addColumn<bool>("reused");
+    QTest::newRow("same map") << 450 << true;
+    QTest::newRow("another map") << 451 << false;
+}
+
+// A second fit on the same map skips the map's side and gives the same figures as the first;
+// another map gets a side of its own. Either way the result is the fit against a freshly
+// computed side.
+void LightRigCommandsTest::FitKeepsTheMapsResponseForTheNextFit() {
+    QFETCH(int, sunX);
+    QFETCH(bool, reused);
+    auto fixture = StartedWindow();
+    hv::MainWindow& window = *fixture->window;
+    window.Buffer().SetRadiance(SunMap(450, 60));
+    Sample(*fixture, "mnuMedianCut", 32);
+    const hv::Solution solution = window.GetSolution();
+    Item(window, "mnuFitLightEnergies")->trigger();
+    const QString firstNotice = window.LastNotice();
+    QVERIFY(window.RadianceState().fitResponse.has_value());
+    const std::shared_ptr<const hv::MapResponse> first =
+        window.RadianceState().fitResponse->response;
+    QVERIFY(first != nullptr);
+    const std::vector<hv::LightEnergy> firstEnergies =
+        window.RadianceState().keptEnergies->energies;
+
+    // The same start again: the fitted energies are let go, the map stays or changes.
+    window.RadianceState().keptEnergies.reset();
+    if (sunX != 450)
+        window.Buffer().SetRadiance(SunMap(sunX, 60));
+    const hv::RadianceMap& map = window.Buffer().Radiance();
+    const std::vector<hv::LightEnergy> start =
+        hv::SolutionLightEnergies(map, solution, window.RadianceState());
+    Item(window, "mnuFitLightEnergies")->trigger();
+
+    const std::optional<hv::RadianceCommandState::FitResponse>& kept =
+        window.RadianceState().fitResponse;
+    QVERIFY(kept.has_value());
+    QCOMPARE(kept->response == first, reused);
+    QCOMPARE(kept->mapFingerprint, hv::MapFingerprint(map));
+    const hv::SolutionEnergyFit fresh =
+        hv::FitSolutionEnergies(map, hv::ComputeMapResponse(map), solution, start);
+    QVERIFY(fresh.improved);
+    QCOMPARE(window.LastNotice(), QString::fromStdString(hv::EnergyFitNotice(fresh)));
+    const std::vector<hv::LightEnergy>& energies = window.RadianceState().keptEnergies->energies;
+    QCOMPARE(energies.size(), fresh.energies.size());
+    for (std::size_t i = 0; i < energies.size(); ++i)
+        QVERIFY(energies[i].energy == fresh.energies[i].energy);
+    if (reused) {
+        QCOMPARE(window.LastNotice(), firstNotice);
+        for (std::size_t i = 0; i < energies.size(); ++i)
+            QVERIFY(energies[i].energy == firstEnergies[i].energy);
+    }
 }
 
 void LightRigCommandsTest::FitNoticeKeepsSmallErrorsReadable_data() {

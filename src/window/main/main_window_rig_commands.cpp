@@ -264,10 +264,18 @@ void MainWindow::CmdFitLightEnergies() {
     const RadianceMap map = CommandRadiance();
     const std::uint64_t fingerprint = MapFingerprint(map);
     const std::vector<LightEnergy> current = SolutionLightEnergies(map, solution, radiance_);
+    // The map's side of the fit is made once per map; a map it does not belong to lets it go.
+    std::shared_ptr<const MapResponse> response = KeptFitResponse(radiance_, fingerprint);
+    if (!response) {
+        radiance_.fitResponse.reset();
+    }
     std::optional<SolutionEnergyFit> fit;
     QEventLoop waiting;
     std::thread worker([&] {
-        fit = FitSolutionEnergies(map, solution, current);
+        if (!response) {
+            response = std::make_shared<const MapResponse>(ComputeMapResponse(map));
+        }
+        fit = FitSolutionEnergies(map, *response, solution, current);
         QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
     });
     waiting.exec();
@@ -276,6 +284,8 @@ void MainWindow::CmdFitLightEnergies() {
     if (shutDown_) {
         return;
     }
+    // Kept by the fingerprint of the copy it was made from, so it serves that map only.
+    radiance_.fitResponse = RadianceCommandState::FitResponse{fingerprint, response};
 
     if (solution_.GetSolution() != solution || MapFingerprint(CommandRadiance()) != fingerprint) {
         ShowStatus(QStringLiteral("The solution changed during the fit: the energies were not "

@@ -69,7 +69,15 @@ std::vector<LightEnergy> SolutionLightEnergies(const RadianceMap& map, const Sol
     return VoronoiLightEnergies(map, solution);
 }
 
-SolutionEnergyFit FitSolutionEnergies(const RadianceMap& map, const Solution& solution,
+std::shared_ptr<const MapResponse> KeptFitResponse(const RadianceCommandState& state,
+                                                   std::uint64_t mapFingerprint) {
+    if (!state.fitResponse || state.fitResponse->mapFingerprint != mapFingerprint)
+        return nullptr;
+    return state.fitResponse->response;
+}
+
+SolutionEnergyFit FitSolutionEnergies(const RadianceMap& map, const MapResponse& response,
+                                      const Solution& solution,
                                       const std::vector<LightEnergy>& current) {
     std::vector<Direction> directions;
     std::vector<RgbEnergy> energies;
@@ -79,7 +87,6 @@ SolutionEnergyFit FitSolutionEnergies(const RadianceMap& map, const Solution& so
         directions.push_back(PixelToDirection(solution[i].x, solution[i].y));
         energies.push_back(i < current.size() ? current[i].energy : RgbEnergy{});
     }
-    const MapResponse response = ComputeMapResponse(map);
     const EnergyFit fit = FitLightEnergies(response, MapEnergy(map), directions, energies);
     SolutionEnergyFit result{current, fit.improved, fit.before, fit.after};
     result.energies.resize(solution.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,14 @@ struct RadianceCommandState {
         EnergySource source = EnergySource::Fitted;
     };
     std::optional<KeptEnergies> keptEnergies;
+    /// The meter's map side that "Fit light energies" fits against, kept for the map it was
+    /// computed on: a second fit on that map starts at once instead of computing it again (about
+    /// a tenth of a second). Another map gets its own, which takes this one's place.
+    struct FitResponse {
+        std::uint64_t mapFingerprint = 0;  ///< MapFingerprint of its map
+        std::shared_ptr<const MapResponse> response;
+    };
+    std::optional<FitResponse> fitResponse;
     /// The folder of the last light rig exported or imported (this run only).
     std::string rigFolder;
 };
@@ -76,17 +85,23 @@ std::vector<std::string> FidelityLines(const FidelityFigures& figures, std::size
 /// A fraction as the status line and the meter show it: "0.52 %".
 std::string PercentText(double fraction);
 
+/// The kept map side for fitting on the map of `mapFingerprint`; null when none is kept for it.
+std::shared_ptr<const MapResponse> KeptFitResponse(const RadianceCommandState& state,
+                                                   std::uint64_t mapFingerprint);
+
 /// "Fit light energies" on one solution: the lights stay where they are, their energies are
-/// fitted to the map (FitLightEnergies) starting from `current` (one per sample). `energies`
-/// keeps each light's solid angle and radius and carries the fitted energy; it equals `current`
-/// when the fit could not improve them.
+/// fitted to the map (FitLightEnergies against `response`, ComputeMapResponse of `map`)
+/// starting from `current` (one per sample). `energies` keeps each light's solid angle and
+/// radius and carries the fitted energy; it equals `current` when the fit could not improve
+/// them.
 struct SolutionEnergyFit {
     std::vector<LightEnergy> energies;
     bool improved = false;
     FidelityFigures before;
     FidelityFigures after;
 };
-SolutionEnergyFit FitSolutionEnergies(const RadianceMap& map, const Solution& solution,
+SolutionEnergyFit FitSolutionEnergies(const RadianceMap& map, const MapResponse& response,
+                                      const Solution& solution,
                                       const std::vector<LightEnergy>& current);
 
 /// The status line's report of a fit: "Light energies fitted: diffuse error 0.43 % -> 0.20 %"
