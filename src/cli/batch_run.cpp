@@ -17,12 +17,14 @@
 #include "cli/radiance_steps.h"
 #include "cli/solution_steps.h"
 #include "cli/step_progress.h"
+#include "core/sample.h"
 #include "core/solution_holder.h"
+#include "files/dome_image_load.h"
 #include "files/image_files.h"
 #include "files/lighting_file_reader.h"
-#include "files/program_folder.h"
 #include "imaging/image_buffer.h"
 #include "imaging/image_file_writer.h"
+#include "radiance/radiance_loader.h"
 #include "rig/energy_colours.h"
 #include "rig/rig_formats.h"
 #include "settings/app_settings.h"
@@ -76,6 +78,18 @@ std::string OutputProblem(const fs::path& file, std::string_view option) {
         return std::string(option) + ": " + Quoted(file) + " is a folder, not a file name";
     }
     return {};
+}
+
+/// Whether anything of the run works on the 8-bit wrapper image: a step that is no radiance
+/// step (a filter, a sampler, reduction or simulation of the solution), --solution (placed on
+/// the image), -o (the image's colours under the samples) and --export-image. The radiance
+/// steps, the meter, --rig, --preview and --write-settings need no wrapper image, and a run
+/// that needs none does not make it: its tone mapping and fit cost several times the decoding.
+bool NeedsWrapperImage(const BatchOptions& options) {
+    const bool otherStep =
+        std::any_of(options.steps.begin(), options.steps.end(),
+                    [](const BatchStep& step) { return !IsRadianceStep(*step.definition); });
+    return otherStep || options.solution || options.output || options.exportImage;
 }
 
 /// One run's state; the members live as long as the run.
@@ -218,20 +232,58 @@ class Run {
         return true;
     }
 
+    // The file is decoded once: into the radiance alone when nothing needs the wrapper image,
+    // else into the wrapper image whose load reads the radiance with it.
     bool LoadImage() {
-        // No data folder: the run keeps no backup of the image, and no scratch files at all.
-        const Status status =
-            LoadImageFile(image_, options_.image, settings_, ProgramFolder({}, {}));
-        if (!status) {
-            return Fail(kExitUsage, "cannot load the image: " + status.message());
+        radiance_.emplace(options_.image, settings_.completeSphere);
+        if (NeedsWrapperImage(options_) ? !LoadWrapperImage(true) : !LoadRadianceOnly()) {
+            return false;
+        }
+        Say(ImageLine(report_));
+        Say(SeedLine(report_));
+        return true;
+    }
+
+    bool LoadRadianceOnly() {
+        const int width = kDomeWidth, height = DomeHeight(settings_.completeSphere);
+        RadianceLoadResult loaded = LoadRadianceMap(options_.image, width, height);
+        const bool read = loaded.status.ok();
+        radiance_->Adopt(std::move(loaded));
+        if (read) {
+            report_.width = width;
+            report_.height = height;
+            return true;
+        }
+        // The wrapper image's load says why a file cannot be loaded, in the words a run always
+        // used; a file only the 8-bit reader reads loads as before, and the radiance's failure
+        // kept above is said by the steps that need it.
+        return LoadWrapperImage(false);
+    }
+
+    /// Loads the wrapper image fitted to the dome; with `adoptRadiance` the radiance read with
+    /// it becomes the run's.
+    bool LoadWrapperImage(bool adoptRadiance) {
+        DomeImageLoad loaded = LoadDomeImage(options_.image, settings_.completeSphere);
+        if (!loaded.status) {
+            return Fail(kExitUsage, "cannot load the image: " + loaded.status.message());
         }
         // Nobody can undo in a batch run; the history would only hold copies of the image.
         image_.SetUndoLevels(0);
+        const std::span<const std::uint8_t> pixels = loaded.image.Pixels();
+        image_.Assign(loaded.image.Width(), loaded.image.Height(),
+                      std::vector<std::uint8_t>(pixels.begin(), pixels.end()), kNoUndo);
+        image_.SetRadiance(loaded.image.Radiance());
         report_.width = image_.Width();
         report_.height = image_.Height();
-        radiance_.emplace(options_.image, settings_.completeSphere);
-        Say(ImageLine(report_));
-        Say(SeedLine(report_));
+        if (adoptRadiance) {
+            RadianceLoadResult radiance;
+            radiance.status = loaded.radianceStatus;
+            if (radiance.status) {
+                radiance.map = loaded.image.Radiance();
+                radiance.cleanedPixels = loaded.cleanedPixels;
+            }
+            radiance_->Adopt(std::move(radiance));
+        }
         return true;
     }
 

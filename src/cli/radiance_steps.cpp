@@ -51,19 +51,22 @@ bool IsRadianceStep(const StepDefinition& definition) {
 RadianceRun::RadianceRun(std::filesystem::path image, bool fullDome)
     : image_(std::move(image)), fullDome_(fullDome) {}
 
+void RadianceRun::Adopt(RadianceLoadResult loaded) {
+    if (loaded.status) {
+        map_ = std::move(loaded.map);
+        if (loaded.cleanedPixels > 0) {
+            cleanedNotice_ = std::to_string(loaded.cleanedPixels) +
+                             " pixels of the image held invalid radiance (not a number, "
+                             "infinite or negative) and count as 0";
+        }
+    } else {
+        loadError_ = "cannot read the radiance of the image: " + loaded.status.message();
+    }
+}
+
 const RadianceMap* RadianceRun::Map(std::string& error) {
     if (!map_ && loadError_.empty()) {
-        RadianceLoadResult loaded = LoadRadianceMap(image_, kDomeWidth, DomeHeight(fullDome_));
-        if (loaded.status) {
-            map_ = std::move(loaded.map);
-            if (loaded.cleanedPixels > 0) {
-                cleanedNotice_ = std::to_string(loaded.cleanedPixels) +
-                                 " pixels of the image held invalid radiance (not a number, "
-                                 "infinite or negative) and count as 0";
-            }
-        } else {
-            loadError_ = "cannot read the radiance of the image: " + loaded.status.message();
-        }
+        Adopt(LoadRadianceMap(image_, kDomeWidth, DomeHeight(fullDome_)));
     }
     error = loadError_;
     return map_ ? &*map_ : nullptr;

@@ -14,6 +14,7 @@
 #include "core/sample.h"
 #include "radiance/fidelity_meter.h"
 #include "radiance/map_region.h"
+#include "radiance/radiance_loader.h"
 #include "radiance/radiance_map.h"
 #include "radiance/sphere_preview.h"
 #include "rig/light_rig.h"
@@ -43,12 +44,18 @@ struct MeterReport {
 /// Whether the step runs on the radiance map (the energy-balanced samplers and fit-energies).
 bool IsRadianceStep(const StepDefinition& definition);
 
-/// The radiance side of one batch run: the image's linear radiance at the dome's size, read
-/// from the image file when a step or the meter first needs it (so runs that use neither never
-/// read it), and the regions of the last energy-balanced sampler.
+/// The radiance side of one batch run: the image's linear radiance at the dome's size, and the
+/// regions of the last energy-balanced sampler. The run hands over the radiance its load of the
+/// image read (Adopt), so the file is decoded once; without that, the radiance is read from the
+/// file when a step or the meter first needs it.
 class RadianceRun {
   public:
     RadianceRun(std::filesystem::path image, bool fullDome);
+
+    /// Takes the outcome of LoadRadianceMap for the image at the dome's size, made by the
+    /// image's load, in place of reading the file again. A failed load is kept as this run's
+    /// failure, said by every step that needs the radiance. Only before the radiance is used.
+    void Adopt(RadianceLoadResult loaded);
 
     /// Runs median-cut[:N] or varmin[:N] (N lights, 64 by default): replaces the solution with
     /// the sampler's samples and reports the sampler's completed notice; fails with its error

@@ -113,6 +113,7 @@ DomeImageLoad LoadDomeImage(const fs::path& file, bool completeSphere,
             // Read once already, so this is a file the radiance reader words differently (or
             // one that changed in between): its radiance is that of the wrapper image.
             result.image.SetRadianceFromPixels();
+            result.radianceStatus = radiance.status;
         }
         return result;
     }

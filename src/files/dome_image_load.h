@@ -19,6 +19,10 @@ struct DomeImageLoad {
     /// Whether the file was too large to decode whole, so the wrapper image was made from the
     /// reduced radiance.
     bool reducedWhileReading = false;
+    /// Ok when the image's radiance was read from the file; otherwise why the radiance reader
+    /// could not read a file the 8-bit reader read (the radiance is then the wrapper image's
+    /// pixels decoded from sRGB).
+    Status radianceStatus;
 };
 
 /// Reads an image file as a wrapper image of 600 x 300 (full dome) or 600 x 150 (half dome)
