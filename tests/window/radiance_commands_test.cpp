@@ -58,8 +58,9 @@ void RadianceCommandsTest::ItemsFollowTheSolutionMenusOwn() {
     QVERIFY(actions.at(last + 1)->isSeparator());
     QCOMPARE(actions.indexOf(Item(*fixture->window, "mnuMedianCut")), last + 2);
     QCOMPARE(actions.indexOf(Item(*fixture->window, "mnuVarianceMinimisation")), last + 3);
-    QCOMPARE(actions.indexOf(Item(*fixture->window, "mnuFitLightEnergies")), last + 4);
-    QCOMPARE(actions.size(), last + 5);
+    QCOMPARE(actions.indexOf(Item(*fixture->window, "mnuRelaxLights")), last + 4);
+    QCOMPARE(actions.indexOf(Item(*fixture->window, "mnuFitLightEnergies")), last + 5);
+    QCOMPARE(actions.size(), last + 6);
 }
 
 void RadianceCommandsTest::SamplersAskTheLightCountAndRecordAnUndoLevel_data() {

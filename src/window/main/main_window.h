@@ -265,6 +265,9 @@ class MainWindow : public QMainWindow {
     void CmdMedianCut();
     void CmdVarianceMinimisation();
     void RunEnergySampler(EnergySampler sampler);
+    /// Solution "Relax lights": the samples relaxed on the radiance map (RelaxSolution) on a
+    /// worker thread, with progress, as one solution undo level.
+    void CmdRelaxLights();
     // Light rigs and fitted energies (main_window_rig_commands.cpp).
     void AddLightRigCommands();
     void CmdExportLightRig();

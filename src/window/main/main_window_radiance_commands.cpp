@@ -1,10 +1,17 @@
 // The radiance road's commands of the main window: the energy-balanced samplers of the Solution
-// menu (median cut, variance minimisation) and the radiance settings file. The items are added
+// menu (median cut, variance minimisation), the relaxation of the lights, and the radiance
+// settings file. The items are added
 // after the menu's own, so the menu table and the toolbars keep their layout.
 
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QMenu>
+#include <algorithm>
+#include <optional>
+#include <thread>
 
 #include "base/rounding.h"
+#include "radiance/light_relaxation.h"
 #include "window/main/main_menus.h"
 #include "window/main/main_window.h"
 
@@ -26,6 +33,7 @@ void MainWindow::AddRadianceCommands() {
     add("mnuMedianCut", "Median cut sampling...", &MainWindow::CmdMedianCut);
     add("mnuVarianceMinimisation", "Variance minimisation sampling...",
         &MainWindow::CmdVarianceMinimisation);
+    add("mnuRelaxLights", "Relax lights", &MainWindow::CmdRelaxLights);
     AddLightRigCommands();
 }
 
@@ -83,6 +91,60 @@ void MainWindow::RunEnergySampler(EnergySampler sampler) {
                    QString(), 1);
     }
     StoreSolutionUndoLevel();
+    EnableForm({}, true);
+    ClampHeldSolution();
+}
+
+void MainWindow::CmdRelaxLights() {
+    if (!RigCommandReady()) {
+        return;
+    }
+    SolutionViewOn();
+    EnableForm({}, false);
+    const QString step = QStringLiteral("Relaxing lights");
+    ShowStatus(QString(), step, 0);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+
+    // The worker gets copies; the window keeps painting meanwhile, and hears of each whole
+    // percent through its event loop.
+    const Solution solution = solution_.GetSolution();
+    const RadianceMap map = CommandRadiance();
+    std::optional<SolutionRelaxation> relaxed;
+    QEventLoop waiting;
+    std::thread worker([&] {
+        int shown = 0;
+        relaxed = RelaxSolution(map, solution, kDefaultRelaxationPasses, [&](double fraction) {
+            const int percent = std::clamp(RoundToInt(100.0 * fraction), 0, 100);
+            if (percent > shown) {
+                shown = percent;
+                QMetaObject::invokeMethod(
+                    &waiting, [this, step, percent] { ShowStatus(QString(), step, percent); },
+                    Qt::QueuedConnection);
+            }
+        });
+        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    waiting.exec();
+    worker.join();
+    QGuiApplication::restoreOverrideCursor();
+    if (shutDown_) {
+        return;
+    }
+
+    if (solution_.GetSolution() != solution) {
+        ShowStatus(QStringLiteral("The solution changed during the relaxation: the lights were "
+                                  "not moved"),
+                   QString(), 1);
+    } else if (relaxed->samples == solution) {
+        ShowStatus(QStringLiteral("The lights are relaxed already: none moved"), QString(), 1);
+    } else if (SetSolution(relaxed->samples)) {
+        StoreSolutionUndoLevel();
+        ShowStatus(relaxed->passes == 1
+                       ? QStringLiteral("Lights relaxed in 1 pass")
+                       : QStringLiteral("Lights relaxed in %1 passes").arg(relaxed->passes),
+                   QString(), 1);
+        RedrawViewport(RedrawMode::Full());
+    }
     EnableForm({}, true);
     ClampHeldSolution();
 }
