@@ -133,9 +133,10 @@ ExportResult ExportImageFile(const ImageBuffer& image, const fs::path& file, Pro
     return {std::move(status), bitmap};
 }
 
-CommandResult ImportImage(ImageBuffer& image, AppSettings& settings, const ProgramFolder& folder,
-                          Prompter& prompter, const std::function<void()>& beforeLoad,
-                          const std::function<void(int percent)>& progress) {
+ImageImportResult ImportImage(ImageBuffer& image, AppSettings& settings,
+                              const ProgramFolder& folder, Prompter& prompter,
+                              const std::function<void()>& beforeLoad,
+                              const std::function<void(int percent)>& progress) {
     FileDialogRequest request;
     request.title = "Open new environmental image";
     request.filter = kImageImportFilter;
@@ -157,7 +158,7 @@ CommandResult ImportImage(ImageBuffer& image, AppSettings& settings, const Progr
         prompter.Tell(CleanedPixelsNotice(loaded.cleanedPixels) + ".", "Import image",
                       PromptIcon::Information);
     }
-    return {loaded.status.ok(), loaded.status.message()};
+    return {{loaded.status.ok(), loaded.status.message()}, loaded.status ? *chosen : fs::path()};
 }
 
 CommandResult ExportImage(const ImageBuffer& image, AppSettings& settings, Prompter& prompter) {

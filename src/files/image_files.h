@@ -69,9 +69,15 @@ struct CommandResult {
     bool done = false;    ///< true when the command did its work
     std::string message;  ///< why it failed; empty on success or cancel
 };
-CommandResult ImportImage(ImageBuffer& image, AppSettings& settings, const ProgramFolder& folder,
-                          Prompter& prompter, const std::function<void()>& beforeLoad = {},
-                          const std::function<void(int percent)>& progress = {});
+/// The import command's result also names the file it loaded (empty when it loaded none), for
+/// what records where the picture came from.
+struct ImageImportResult : CommandResult {
+    std::filesystem::path file;
+};
+ImageImportResult ImportImage(ImageBuffer& image, AppSettings& settings,
+                              const ProgramFolder& folder, Prompter& prompter,
+                              const std::function<void()>& beforeLoad = {},
+                              const std::function<void(int percent)>& progress = {});
 
 /// The export command: the save dialog ("Export current environmental image...", name
 /// "HV_Environment", starting in settings.exportFolder when it exists), then ExportImageFile;

@@ -112,7 +112,9 @@ TEST_F(ImageFilesTest, UnknownEndingsAreSavedAsBitmapWithAnApology) {
 TEST_F(ImageFilesTest, ImportAndExportCommandsRememberFoldersOnlyWhenUsed) {
     settings_.importFolder = "/no/such/folder";
     prompter_.QueueFile(std::nullopt);  // cancel
-    EXPECT_FALSE(ImportImage(wrapper_, settings_, folder_, prompter_).done);
+    const ImageImportResult cancelled = ImportImage(wrapper_, settings_, folder_, prompter_);
+    EXPECT_FALSE(cancelled.done);
+    EXPECT_TRUE(cancelled.file.empty());
     EXPECT_EQ(settings_.importFolder, "/no/such/folder");
     EXPECT_EQ(prompter_.dialogs()[0].title, "Open new environmental image");
     EXPECT_TRUE(prompter_.dialogs()[0].initialFolder.empty()) << "missing folder not offered";
@@ -120,8 +122,10 @@ TEST_F(ImageFilesTest, ImportAndExportCommandsRememberFoldersOnlyWhenUsed) {
     const fs::path picture = WriteImage("pic.bmp", 300, 150, ImageFileType::Bmp);
     prompter_.QueueFile(picture);
     bool screenCaughtUp = false;
-    EXPECT_TRUE(
-        ImportImage(wrapper_, settings_, folder_, prompter_, [&] { screenCaughtUp = true; }).done);
+    const ImageImportResult imported =
+        ImportImage(wrapper_, settings_, folder_, prompter_, [&] { screenCaughtUp = true; });
+    EXPECT_TRUE(imported.done);
+    EXPECT_EQ(imported.file, picture) << "names the file it loaded";
     EXPECT_TRUE(screenCaughtUp);
     EXPECT_EQ(fs::path(settings_.importFolder), temp_.path());
 

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -131,6 +133,8 @@ class LightRigCommandsTest : public QObject {
     void ExportWritesTheSunAlongTheDocumentedAxis_data();
     void ExportWritesTheSunAlongTheDocumentedAxis();
     void ExportIsRefusedWithoutASolution();
+    void ExportNamesThePicturesFile_data();
+    void ExportNamesThePicturesFile();
     void ExportRefusesAnUnknownEndingAndKeepsADeclinedFile_data();
     void ExportRefusesAnUnknownEndingAndKeepsADeclinedFile();
     void ImportMakesTheSolutionWithItsEnergies();
@@ -263,6 +267,71 @@ void LightRigCommandsTest::ExportIsRefusedWithoutASolution() {
     QVERIFY(fixture->prompter.dialogs().empty());
     QVERIFY(fixture->prompter.shown().empty());
     QVERIFY(window.Action("mnuFile")->isEnabled());
+}
+
+void LightRigCommandsTest::ExportNamesThePicturesFile_data() {
+    // How the picture came: the start-up choice, then the commands run. "file" is the map file
+    // the rig names: the imported picture's, the default image's, or none.
+    QTest::addColumn<int>("autoload");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("file");
+    const QStringList none;
+    QTest::newRow("placeholder") << 3 << none << "";
+    QTest::newRow("default image") << 2 << none << "default";
+    QTest::newRow("imported") << 3 << QStringList{"import"} << "imported";
+    QTest::newRow("imported, filtered") << 3 << QStringList{"import", "negative"} << "imported";
+    QTest::newRow("imported, other dome") << 3 << QStringList{"import", "half dome"} << "imported";
+    QTest::newRow("imported, pasted") << 3 << QStringList{"import", "paste"} << "";
+    QTest::newRow("paste undone") << 3 << QStringList{"import", "paste", "undo"} << "imported";
+    QTest::newRow("paste undone, redone")
+        << 3 << QStringList{"import", "paste", "undo", "redo"} << "";
+    QTest::newRow("pasted, imported") << 3 << QStringList{"paste", "import"} << "imported";
+}
+
+// The rig's map names the picture's file as the user chose it, as the batch command names its
+// image; a picture of no file (the clipboard's, the placeholder) names none.
+void LightRigCommandsTest::ExportNamesThePicturesFile() {
+    QFETCH(int, autoload);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, file);
+    hv::testing::WindowFixture fixture;
+    hv::AppSettings settings = hv::testing::QuietSettings();
+    settings.autoloadOption = std::uint8_t(autoload);
+    fixture.WriteSettings(settings);
+    fixture.window->Startup();
+    hv::MainWindow& window = *fixture.window;
+
+    TempFolder folder;
+    const std::filesystem::path picture = folder / "sunset.png";
+    QVERIFY(hv::testing::GradientPicture(900, 450).save(QString::fromStdString(picture.string())));
+    for (const QString& step : steps) {
+        if (step == QLatin1String("import")) {
+            fixture.prompter.QueueFile(picture);
+            Trigger(window, QStringLiteral("mnuImport"));
+            QCOMPARE(window.LastNotice(), QStringLiteral("Image succesfully imported"));
+        } else if (step == QLatin1String("paste")) {
+            QGuiApplication::clipboard()->setImage(
+                hv::testing::GradientPicture(300, 100).mirrored());
+            Trigger(window, QStringLiteral("mnuPaste"));
+        } else {
+            const char* item = step == QLatin1String("negative")    ? "mnuNegative"
+                               : step == QLatin1String("half dome") ? "mnu180Environment"
+                               : step == QLatin1String("undo")      ? "mnuUndo"
+                                                                    : "mnuRedo";
+            Trigger(window, QString::fromLatin1(item));
+        }
+    }
+    window.SetSolution({{450, 60, true}, {100, 100, true}});
+    fixture.prompter.QueueFile(folder / "rig.json");
+    Item(window, "mnuExportLightRig")->trigger();
+    const hv::RigReadResult rig = hv::ReadLightRigJson(folder / "rig.json");
+    QVERIFY2(rig.status.ok(), rig.status.message().c_str());
+    const std::string expected = file == QLatin1String("imported") ? picture.string()
+                                 : file == QLatin1String("default")
+                                     ? window.Folder().DefaultImageFile().string()
+                                     : std::string();
+    QCOMPARE(rig.rig.map.file, expected);
+    QVERIFY(fixture.prompter.shown().empty());
 }
 
 void LightRigCommandsTest::ExportRefusesAnUnknownEndingAndKeepsADeclinedFile_data() {

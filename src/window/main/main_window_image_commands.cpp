@@ -13,7 +13,7 @@ namespace hv {
 
 CommandResult MainWindow::RunImportImage() {
     const QString step = QStringLiteral("Loading image");
-    const CommandResult result = ImportImage(
+    const ImageImportResult result = ImportImage(
         buffer_, settings_, folder_, prompter_,
         [this, &step] {
             // Reading a large file takes a while: the detail zone says what is going on until
@@ -24,6 +24,8 @@ CommandResult MainWindow::RunImportImage() {
         // times; the controls are disabled meanwhile.
         [this, &step](int percent) { ShowStatus(QString(), step, percent); });
     if (result.done) {
+        // Recorded before the redraw, for the rigs exported from this picture.
+        NotePictureLoaded(radiance_, result.file, CommandRadiance());
         RedrawViewport(RedrawMode::Full());
         ShowStatus(QStringLiteral("Image succesfully imported"), QString(), 1);
     } else if (!result.message.empty()) {
@@ -32,7 +34,7 @@ CommandResult MainWindow::RunImportImage() {
         ShowStatus(QStringLiteral("No image was loaded"), QString(), 1);
         prompter_.Tell(result.message, "Import image", PromptIcon::Warning);
     }
-    return result;
+    return {result.done, result.message};
 }
 
 void MainWindow::CmdImportImage() {
@@ -91,6 +93,7 @@ bool MainWindow::PasteImage() {
                    "Paste image");
     // A clipboard picture is 8-bit: its radiance is its pixels decoded from sRGB.
     buffer_.SetRadianceFromPixels();
+    NotePictureWithoutFile(radiance_);
     RedrawViewport(RedrawMode::Full());
     (void)BackupImage(buffer_, folder_);
     return true;

@@ -148,7 +148,8 @@ void MainWindow::CmdExportLightRig() {
     const Solution solution = solution_.GetSolution();
     const RadianceMap& map = CommandRadiance();
     const RigOrientation orientation = ExportOrientation(radiance_.settings);
-    const RigMap rigMap{"", map.Width(), map.Height(), map.IsFullDome(), MapEnergy(map)};
+    const RigMap rigMap{RigMapFile(radiance_, map), map.Width(), map.Height(), map.IsFullDome(),
+                        MapEnergy(map)};
     const LightRig rig = MakeLightRig(solution, SolutionLightEnergies(map, solution, radiance_),
                                       rigMap, orientation);
     if (const Status written = WriteLightRig(rig, *chosen); !written) {

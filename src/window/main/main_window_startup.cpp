@@ -87,7 +87,11 @@ void MainWindow::LoadStartupPicture() {
     };
     steps.drawPlaceholder = [this](bool decorate) { DrawCapturedPlaceholder(decorate); };
     steps.importImage = [this] { return RunImportImage().done; };
-    LoadStartupImage(buffer_, settings_, folder_, steps, prompter_);
+    if (LoadStartupImage(buffer_, settings_, folder_, steps, prompter_) &&
+        settings_.autoloadOption == 2) {
+        // The default image is a file like any other the rigs can name.
+        NotePictureLoaded(radiance_, folder_.DefaultImageFile(), CommandRadiance());
+    }
     // Also after a failure: the viewport shows whatever the buffer holds.
     RedrawViewport(RedrawMode::Full());
 }
@@ -98,6 +102,7 @@ void MainWindow::DrawCapturedPlaceholder(bool decorate) {
     RunPendingEvents();
     renderer_.CaptureViewport(buffer_);
     buffer_.SetRadianceFromPixels();
+    NotePictureWithoutFile(radiance_);
 }
 
 void MainWindow::Shutdown() {

@@ -25,6 +25,28 @@ std::uint64_t MapFingerprint(const RadianceMap& map) {
     return hash;
 }
 
+void NotePictureLoaded(RadianceCommandState& state, const std::filesystem::path& file,
+                       const RadianceMap& map) {
+    state.picture.file = file.string();
+    state.picture.loadedFile = state.picture.file;
+    state.picture.loadedMap = MapFingerprint(map);
+}
+
+void NotePictureWithoutFile(RadianceCommandState& state) {
+    state.picture.file.clear();
+}
+
+std::string RigMapFile(const RadianceCommandState& state, const RadianceMap& map) {
+    if (!state.picture.file.empty())
+        return state.picture.file;
+    // A picture of no file took the loaded one's place; an image undo may have brought the
+    // loaded one back, which its map tells (a load empties the image history, so no earlier
+    // file's picture can come back).
+    if (!state.picture.loadedFile.empty() && MapFingerprint(map) == state.picture.loadedMap)
+        return state.picture.loadedFile;
+    return {};
+}
+
 bool UsesSamplerRegions(const RadianceMap& map, const Solution& solution,
                         const RadianceCommandState& state) {
     return state.settings.cellRule == "region" && state.lastSampling &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,7 +53,28 @@ struct RadianceCommandState {
     std::optional<FitResponse> fitResponse;
     /// The folder of the last light rig exported or imported (this run only).
     std::string rigFolder;
+    /// Where the wrapper image came from, for the map record of exported rigs.
+    struct PictureFile {
+        /// The file the picture on show was loaded from; it stays through edits of the
+        /// picture (filters, crops, the dome) and is empty for a picture of no file (the
+        /// clipboard's, the placeholder, the backup of the last run).
+        std::string file;
+        /// The last file loaded and the MapFingerprint of its map as loaded, which name the
+        /// loaded picture again when an image undo brings it back over a pasted one.
+        std::string loadedFile;
+        std::uint64_t loadedMap = 0;
+    };
+    PictureFile picture;
 };
+
+/// A picture was loaded from `file`; `map` is its radiance as loaded.
+void NotePictureLoaded(RadianceCommandState& state, const std::filesystem::path& file,
+                       const RadianceMap& map);
+/// A picture that comes from no file took the wrapper image's place.
+void NotePictureWithoutFile(RadianceCommandState& state);
+/// The file an exported rig names as its map's (RigMap::file) for `map`, the radiance on show:
+/// the file of the picture, as the user chose it; empty for a picture of no file.
+std::string RigMapFile(const RadianceCommandState& state, const RadianceMap& map);
 
 /// A fingerprint of a map's size and every value: kept energies hold only for the map they were
 /// made on, and maps of the same size (every dome's is) differ in their values alone.
