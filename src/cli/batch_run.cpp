@@ -263,7 +263,7 @@ class Run {
     /// Loads the wrapper image fitted to the dome; with `adoptRadiance` the radiance read with
     /// it becomes the run's.
     bool LoadWrapperImage(bool adoptRadiance) {
-        DomeImageLoad loaded = LoadDomeImage(options_.image, settings_.completeSphere);
+        DomeImageLoad loaded = LoadDomeImageDecodingOnce(options_.image, settings_.completeSphere);
         if (!loaded.status) {
             return Fail(kExitUsage, "cannot load the image: " + loaded.status.message());
         }

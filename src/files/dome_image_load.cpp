@@ -2,7 +2,11 @@
 
 #include <OpenImageIO/imageio.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <exception>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -10,8 +14,10 @@
 #include "base/rounding.h"
 #include "core/sample.h"
 #include "files/image_files.h"
+#include "imaging/bmp_format.h"
 #include "imaging/float_rendering.h"
 #include "imaging/image_limits.h"
+#include "imaging/pcx_codec.h"
 #include "radiance/radiance_loader.h"
 
 namespace hv {
@@ -68,7 +74,107 @@ std::vector<std::uint8_t> RenderWrapper(const RadianceMap& radiance, bool floati
     return rgba;
 }
 
+bool HoldsFloatingPoint(const OIIO::ImageSpec& spec, int channels) {
+    bool floating = spec.format.is_floating_point();
+    for (int c = 0; c < channels && c < static_cast<int>(spec.channelformats.size()); ++c) {
+        floating = floating || spec.channelformats[c].is_floating_point();
+    }
+    return floating;
+}
+
+/// A floating-point image decoded whole: `channels` floats a pixel, row-major.
+struct FloatPixels {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::vector<float> values;
+};
+
+// The values the 8-bit reader decodes a floating-point file into before its tone mapping
+// (channels 0 to 3 as floats, through OpenImageIO, alpha as the file holds it), for a file that
+// road reads whole. Nullopt for every other file (PCX, BMP, integer data, too large a picture)
+// and for a decoding that met any problem: the two-read road then reads the file and says why.
+std::optional<FloatPixels> DecodeFloatFile(const fs::path& file) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> head(2048);
+    {
+        std::ifstream in(file, std::ios::binary);
+        in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    }
+    std::string ending = file.extension().string();
+    std::transform(ending.begin(), ending.end(), ending.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // The 8-bit reader's own decoders take these, whatever OpenImageIO would make of them.
+    if (head.empty() || ending == ".pcx" || LooksLikePcx(head) || LooksLikeBmp(head)) {
+        return std::nullopt;
+    }
+    OIIO::ImageSpec config;
+    config.attribute("oiio:UnassociatedAlpha", 1);
+    auto input = OIIO::ImageInput::open(file.string(), &config);
+    (void)OIIO::geterror();
+    if (!input) {
+        return std::nullopt;
+    }
+    const OIIO::ImageSpec& spec = input->spec();
+    FloatPixels pixels{spec.width, spec.height, std::min(spec.nchannels, 4), {}};
+    const bool wanted = pixels.width >= 1 && pixels.height >= 1 && pixels.channels >= 1 &&
+                        !spec.deep && spec.depth <= 1 &&
+                        HoldsFloatingPoint(spec, pixels.channels) &&
+                        HoldsFloatingPoint(spec, std::min(pixels.channels, 3)) &&
+                        IsWithinImageLimits(spec.width, spec.height, kMaxFloatImagePixels) &&
+                        IsWithinMapLimits(spec.width, spec.height);
+    bool read = false;
+    if (wanted) {
+        pixels.values.resize(static_cast<std::size_t>(pixels.width) * pixels.height *
+                             pixels.channels);
+        read = input->read_image(0, 0, 0, pixels.channels, OIIO::TypeDesc::FLOAT,
+                                 pixels.values.data());
+    }
+    // A reader that fills in what is missing and leaves only a message has met damage too.
+    const std::string message = input->geterror();
+    input->close();
+    (void)input->geterror();
+    (void)OIIO::geterror();
+    if (!read || !message.empty()) {
+        return std::nullopt;
+    }
+    return pixels;
+}
+
 }  // namespace
+
+DomeImageLoad LoadDomeImageDecodingOnce(const fs::path& file, bool completeSphere) {
+    std::optional<FloatPixels> decoded;
+    try {
+        decoded = DecodeFloatFile(file);
+    } catch (const std::exception&) {
+        decoded.reset();
+    }
+    if (!decoded) {
+        return LoadDomeImage(file, completeSphere);
+    }
+    DomeImageLoad result;
+    result.image.SetUndoLevels(0);
+    result.image.SetFireProgressEvent(false);
+    const FloatPixels& pixels = *decoded;
+    // Rendered as the 8-bit reader renders the file, and fitted as LoadDomeImage fits it.
+    const bool assigned = result.image.Assign(
+        pixels.width, pixels.height,
+        RenderFloatImage(pixels.width, pixels.height, pixels.channels, pixels.values), kNoUndo);
+    RadianceLoadResult radiance =
+        RadianceFromFloatPixels(pixels.width, pixels.height, pixels.channels, pixels.values,
+                                kDomeWidth, DomeHeight(completeSphere));
+    if (!assigned || !radiance.status || !FitImageToDome(result.image, completeSphere)) {
+        return LoadDomeImage(file, completeSphere);
+    }
+    result.cleanedPixels = radiance.cleanedPixels;
+    result.image.SetRadiance(std::move(radiance.map));
+    return result;
+}
 
 DomeImageLoad LoadDomeImage(const fs::path& file, bool completeSphere,
                             const std::function<void(int percent)>& progress) {

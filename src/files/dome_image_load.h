@@ -38,6 +38,13 @@ struct DomeImageLoad {
 DomeImageLoad LoadDomeImage(const std::filesystem::path& file, bool completeSphere,
                             const std::function<void(int percent)>& progress = {});
 
+/// As LoadDomeImage (without progress), for a caller that wants the load cheap: a
+/// floating-point file that LoadDomeImage would decode whole is decoded once, and both the
+/// wrapper image and the radiance are made from those values (the same pixels and the same
+/// radiance LoadDomeImage gives, which reads the file twice). Every other file, and every file
+/// whose decoding meets a problem, takes LoadDomeImage, which says why a file cannot be loaded.
+DomeImageLoad LoadDomeImageDecodingOnce(const std::filesystem::path& file, bool completeSphere);
+
 /// The road of the large files, for a file of any size: read in bands into the radiance, with
 /// the wrapper image rendered from it.
 DomeImageLoad LoadDomeImageInBands(const std::filesystem::path& file, bool completeSphere,

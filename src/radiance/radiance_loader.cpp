@@ -92,20 +92,21 @@ const std::vector<float>& SrgbTable16() {
 }
 
 // One band of decoded rows to linear RGB; NaN, infinite and negative values become 0 and the
-// pixels that held one are counted.
+// pixels that held one are counted. Pixels lie `stride` values apart (the channels read, or more
+// when the band holds channels the radiance does not use).
 std::int64_t ToLinearRgb(const float* floats, const std::uint16_t* integers, std::size_t pixels,
-                         int channels, float* rgb) {
+                         int channels, float* rgb, int stride) {
     std::int64_t cleaned = 0;
     if (integers) {
         const std::vector<float>& table = SrgbTable16();
-        for (std::size_t i = 0; i < pixels; ++i, integers += channels, rgb += 3) {
+        for (std::size_t i = 0; i < pixels; ++i, integers += stride, rgb += 3) {
             rgb[0] = table[integers[0]];
             rgb[1] = table[integers[channels < 3 ? 0 : 1]];
             rgb[2] = table[integers[channels < 3 ? 0 : 2]];
         }
         return 0;
     }
-    for (std::size_t i = 0; i < pixels; ++i, floats += channels, rgb += 3) {
+    for (std::size_t i = 0; i < pixels; ++i, floats += stride, rgb += 3) {
         bool bad = false;
         for (int c = 0; c < 3; ++c) {
             const float v = floats[channels < 3 ? 0 : c];
@@ -161,10 +162,10 @@ RadianceLoadResult ReadInBands(OIIO::ImageInput& input, const fs::path& path, in
         if (!read || input.has_error()) {
             return Failed(path, "the file is damaged (" + FirstLine(input.geterror()) + ")");
         }
-        result.cleanedPixels +=
-            ToLinearRgb(result.floatingPoint ? floats.data() : nullptr,
-                        result.floatingPoint ? nullptr : integers.data(),
-                        static_cast<std::size_t>(spec.width) * rows, channels, rgb.data());
+        result.cleanedPixels += ToLinearRgb(result.floatingPoint ? floats.data() : nullptr,
+                                            result.floatingPoint ? nullptr : integers.data(),
+                                            static_cast<std::size_t>(spec.width) * rows, channels,
+                                            rgb.data(), channels);
         for (int r = 0; r < rows; ++r) {
             averager.AddRow(first + r,
                             std::span<const float>(rgb).subspan(r * rowValues, rowValues));
@@ -179,6 +180,32 @@ RadianceLoadResult ReadInBands(OIIO::ImageInput& input, const fs::path& path, in
 }
 
 }  // namespace
+
+RadianceLoadResult RadianceFromFloatPixels(int sourceWidth, int sourceHeight, int channels,
+                                           std::span<const float> values, int width, int height) {
+    RadianceLoadResult result;
+    const std::size_t rowValues = static_cast<std::size_t>(std::max(sourceWidth, 0)) *
+                                  static_cast<std::size_t>(std::max(channels, 0));
+    if (sourceWidth < 1 || sourceHeight < 1 || channels < 1 || channels > 4 || width < 1 ||
+        height < 1 || 2LL * height > width ||
+        values.size() != rowValues * static_cast<std::size_t>(sourceHeight)) {
+        result.status = Status::Error("the decoded pixels give no radiance map");
+        return result;
+    }
+    result.floatingPoint = true;
+    result.sourceWidth = sourceWidth;
+    result.sourceHeight = sourceHeight;
+    AreaAverager averager(sourceWidth, sourceHeight, width, height);
+    std::vector<float> rgb(static_cast<std::size_t>(sourceWidth) * 3);
+    for (int row = 0; row < sourceHeight; ++row) {
+        result.cleanedPixels += ToLinearRgb(
+            values.data() + rowValues * static_cast<std::size_t>(row), nullptr,
+            static_cast<std::size_t>(sourceWidth), std::min(channels, 3), rgb.data(), channels);
+        averager.AddRow(row, rgb);
+    }
+    result.map = averager.Result();
+    return result;
+}
 
 RadianceLoadResult LoadRadianceMap(const fs::path& file, int width, int height,
                                    const RadianceProgress& progress) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 
 #include "base/status.h"
 #include "radiance/radiance_map.h"
@@ -39,5 +40,15 @@ using RadianceProgress = std::function<void(int percent)>;
 /// half its width). `progress` (may be empty) hears the percent of rows read.
 RadianceLoadResult LoadRadianceMap(const std::filesystem::path& file, int width, int height,
                                    const RadianceProgress& progress = {});
+
+/// The radiance of a floating-point image already decoded whole (`channels` values a pixel, 1 to
+/// 4, row-major, row 0 at the top), reduced to width x height as LoadRadianceMap reduces a file:
+/// the same map and the same count of invalid values as LoadRadianceMap gives for the file these
+/// values were decoded from, so a load that needs the decoded pixels for the wrapper image as
+/// well decodes the file once. The first three channels are the colour (one channel, or two:
+/// grey for all three); a fourth (alpha) is ignored. Sizes that do not fit the values, or a map
+/// size that is no dome, give an error status.
+RadianceLoadResult RadianceFromFloatPixels(int sourceWidth, int sourceHeight, int channels,
+                                           std::span<const float> values, int width, int height);
 
 }  // namespace hv
