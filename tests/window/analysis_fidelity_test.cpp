@@ -4,6 +4,9 @@
 // tests hold, so that no test depends on timing).
 
 #include <QGroupBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 #include <cmath>
 #include <deque>
@@ -126,6 +129,10 @@ class AnalysisFidelityTest : public QObject {
     void InterfaceThreadOnlyHandsWorkOut();
     void PlotPointSitsAtTheSolutionsLightCount();
     void PreviewFollowsTheSolution();
+    void DockedPlacementFitsTheScreen_data();
+    void DockedPlacementFitsTheScreen();
+    void PanelFitsUnderTheAnalysisWindow_data();
+    void PanelFitsUnderTheAnalysisWindow();
     void StatusDetailShowsTheErrorAfterSamplerAndUndo();
     void StatusFigureText_data();
     void StatusFigureText();
@@ -269,6 +276,97 @@ void AnalysisFidelityTest::PreviewFollowsTheSolution() {
     QVERIFY(panel->Preview()->Picture().isNull());
     QCOMPARE(panel->Preview()->Placeholder(), QStringLiteral("No solution to preview."));
     meter.window.findChild<hv::AnalysisWindow*>()->close();
+}
+
+void AnalysisFidelityTest::DockedPlacementFitsTheScreen_data() {
+    QTest::addColumn<QRect>("analysis");  // the analysis window's frame
+    QTest::addColumn<int>("wanted");
+    QTest::addColumn<int>("frame");   // what the window system's frame adds to the height
+    QTest::addColumn<QRect>("room");  // the screen's free area
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<int>("height");
+    const QRect screen(0, 0, 1440, 900);
+    // A 1440 x 900 screen without a window manager: the main window in the middle, the analysis
+    // window at its right, 291 pixels left under it.
+    QTest::newRow("900 high, no frames")
+        << QRect(1022, 231, 306, 378) << 470 << 0 << screen << QPoint(1022, 609) << 291;
+    QTest::newRow("ample room") << QRect(1022, 0, 306, 378) << 470 << 0 << screen
+                                << QPoint(1022, 378) << 470;
+    QTest::newRow("just enough") << QRect(1022, 52, 306, 378) << 470 << 0 << screen
+                                 << QPoint(1022, 430) << 470;
+    QTest::newRow("with frames") << QRect(1018, 200, 314, 408) << 470 << 30 << screen
+                                 << QPoint(1018, 608) << 262;
+    QTest::newRow("a task bar") << QRect(1022, 231, 306, 378) << 470 << 0 << QRect(0, 0, 1440, 860)
+                                << QPoint(1022, 609) << 251;
+    QTest::newRow("a height the user chose")
+        << QRect(1022, 0, 306, 378) << 300 << 0 << screen << QPoint(1022, 378) << 300;
+    // Less room than the least height: up over the analysis window's foot, on the screen.
+    QTest::newRow("too little room")
+        << QRect(1022, 460, 306, 378) << 470 << 0 << screen << QPoint(1022, 680) << 220;
+    QTest::newRow("screen lower than the window")
+        << QRect(0, 0, 306, 378) << 470 << 0 << QRect(0, 0, 800, 120) << QPoint(0, 0) << 220;
+}
+
+void AnalysisFidelityTest::DockedPlacementFitsTheScreen() {
+    QFETCH(QRect, analysis);
+    QFETCH(int, wanted);
+    QFETCH(int, frame);
+    QFETCH(QRect, room);
+    QFETCH(QPoint, position);
+    QFETCH(int, height);
+    const hv::PanelPlacement placement =
+        hv::DockedPanelPlacement(analysis, wanted, 220, frame, room);
+    QCOMPARE(placement.position, position);
+    QCOMPARE(placement.height, height);
+}
+
+void AnalysisFidelityTest::PanelFitsUnderTheAnalysisWindow_data() {
+    // Room on the screen under the analysis window, and whether the panel fits in it (at its
+    // least height of 220 it goes up over the analysis window's foot instead).
+    QTest::addColumn<int>("below");
+    QTest::addColumn<bool>("under");
+    QTest::newRow("short screen") << 250 << true;
+    QTest::newRow("too short") << 60 << false;
+}
+
+// On a screen too short for its default height the panel stays on the screen, under the
+// analysis window (whose buttons stay in sight), and its sections scroll: the spheres can be
+// brought into view. Figures that arrive later do not make it grow.
+void AnalysisFidelityTest::PanelFitsUnderTheAnalysisWindow() {
+    QFETCH(int, below);
+    QFETCH(bool, under);
+    MeterFixture meter(AtOnce());
+    meter.window.Buffer().SetRadiance(SkyWithSun(0.2f, 4000.0f));
+    hv::FidelityPanel* panel = meter.OpenPanel();
+    QVERIFY(panel != nullptr && panel->isVisible());
+    // The analysis window moved to leave `below` pixels under it: the panel follows.
+    auto* analysis = meter.window.findChild<hv::AnalysisWindow*>();
+    const QRect room = analysis->screen()->availableGeometry();
+    analysis->move(room.left(), room.bottom() + 1 - analysis->frameGeometry().height() - below);
+    QTRY_COMPARE(analysis->frameGeometry().bottom(), room.bottom() - below);
+    meter.Change(Row(9, 40.0));
+    QTRY_VERIFY(!panel->Busy() && !meter.tracker.Working());
+    QVERIFY(panel->Text().startsWith(QStringLiteral("Diffuse error")));
+
+    QTRY_COMPARE(panel->frameGeometry().bottom(), room.bottom());
+    QCOMPARE(panel->frameGeometry().left(), analysis->frameGeometry().left());
+    if (under)
+        QCOMPARE(panel->frameGeometry().top(), analysis->frameGeometry().bottom() + 1);
+    else
+        QCOMPARE(panel->height(), 220);
+    auto* scroller = panel->findChild<QScrollArea*>();
+    QVERIFY(scroller != nullptr);
+    QVERIFY(scroller->verticalScrollBar()->maximum() > 0);
+    scroller->ensureWidgetVisible(panel->Preview(), 0, 0);
+    const QRect shown(panel->Preview()->mapTo(scroller->viewport(), QPoint(0, 0)),
+                      panel->Preview()->size());
+    QVERIFY2(scroller->viewport()->rect().contains(shown),
+             qPrintable(QStringLiteral("%1 %2").arg(shown.top()).arg(shown.bottom())));
+
+    // Given room, the sections take the window's height and nothing scrolls.
+    panel->resize(panel->width(), 600);
+    QTRY_COMPARE(scroller->verticalScrollBar()->maximum(), 0);
+    analysis->close();
 }
 
 void AnalysisFidelityTest::StatusDetailShowsTheErrorAfterSamplerAndUndo() {

@@ -3,8 +3,11 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "window/analysis/analysis_window.h"
 #include "window/analysis/error_curve_plot.h"
@@ -17,6 +20,21 @@ namespace {
 
 // Room for the five lines of figures, a plot and the spheres at the analysis window's width.
 constexpr int kDefaultHeight = 470;
+// The least height docking gives it: room for its tallest section, the spheres, which the
+// sections scroll into view.
+constexpr int kMinimumDockedHeight = 220;
+
+// The column of sections in the scroll area. Its wrapped figures make the scroll area ask it
+// for a height at its width; it answers with its least height there, so that the window's own
+// height decides how much the plot and the spheres get, and the column scrolls only in a window
+// shorter than that (a box layout would answer with its preferred height and scroll always).
+class SectionColumn : public QWidget {
+  public:
+    int heightForWidth(int width) const override {
+        return layout() != nullptr ? layout()->totalMinimumHeightForWidth(width)
+                                   : QWidget::heightForWidth(width);
+    }
+};
 
 QGroupBox* Section(const char* title, const char* name, QWidget* content) {
     auto* box = new QGroupBox(QString::fromUtf8(title));
@@ -28,6 +46,17 @@ QGroupBox* Section(const char* title, const char* name, QWidget* content) {
 }
 
 }  // namespace
+
+PanelPlacement DockedPanelPlacement(const QRect& analysis, int wantedHeight, int minimumHeight,
+                                    int frameHeight, const QRect& room) {
+    int top = analysis.bottom() + 1;
+    // The height that fits between the analysis window and the foot of the screen.
+    const int below = room.bottom() + 1 - top - frameHeight;
+    const int height = std::max(minimumHeight, std::min(wantedHeight, below));
+    if (top + frameHeight + height - 1 > room.bottom())
+        top = std::max(room.top(), room.bottom() + 1 - frameHeight - height);
+    return {QPoint(analysis.left(), top), height};
+}
 
 FidelityPanel::FidelityPanel(MainWindow& owner, AnalysisWindow& analysis)
     : QWidget(&owner, Qt::Tool),
@@ -50,13 +79,25 @@ FidelityPanel::FidelityPanel(MainWindow& owner, AnalysisWindow& analysis)
     preview_ = new SpherePreviewView;
 
     // One column as wide as the analysis window; widening the window enlarges the plot and the
-    // spheres (up to the preview's own size).
+    // spheres (up to the preview's own size). A window too short for the sections' least sizes
+    // scrolls them.
+    auto* sections = new SectionColumn;
+    sections->setObjectName(QStringLiteral("frmSections"));
+    auto* column = new QVBoxLayout(sections);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(Section("Fidelity", "frmFidelity", text_));
+    column->addWidget(Section("Diffuse error against lights", "frmErrorCurve", plot_), 1);
+    column->addWidget(Section("Sphere preview", "frmSpherePreview", preview_), 1);
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("scrSections"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidget(sections);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(Section("Fidelity", "frmFidelity", text_));
-    layout->addWidget(Section("Diffuse error against lights", "frmErrorCurve", plot_), 1);
-    layout->addWidget(Section("Sphere preview", "frmSpherePreview", preview_), 1);
+    layout->addWidget(scroller);
 
     connect(tracker_, &FidelityTracker::ReadingChanged, this, [this] { ShowReading(); });
     connect(tracker_, &FidelityTracker::CurveChanged, this, [this] { ShowCurve(); });
@@ -72,7 +113,15 @@ FidelityPanel::FidelityPanel(MainWindow& owner, AnalysisWindow& analysis)
     analysis.installEventFilter(this);
     tracker_->SetWantsPictures(true);
     ShowCurve();
+    wantedHeight_ = kDefaultHeight;
     resize(analysis.width(), kDefaultHeight);
+}
+
+void FidelityPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The user dragged an edge: later dockings keep that height where the screen has room.
+    if (docked_ && event->size().height() != dockedHeight_)
+        wantedHeight_ = event->size().height();
 }
 
 void FidelityPanel::showEvent(QShowEvent* event) {
@@ -95,21 +144,21 @@ void FidelityPanel::Dock() {
     const QRect above = analysis_->frameGeometry();
     if (layout() != nullptr)
         layout()->activate();
-    resize(std::max(analysis_->width(), minimumSizeHint().width()),
-           std::max(height(), minimumSizeHint().height()));
-    move(above.left(), above.bottom() + 1);
-    // A screen too short for it: shorter, as far as the sections allow, then up over the
-    // analysis window's foot rather than off the screen.
-    if (const QScreen* display = analysis_->screen()) {
-        const QRect room = display->availableGeometry();
-        const int frame = frameGeometry().height() - height();
-        if (frameGeometry().bottom() > room.bottom()) {
-            resize(width(),
-                   std::max(minimumSizeHint().height(), room.bottom() - above.bottom() - frame));
-            if (frameGeometry().bottom() > room.bottom())
-                move(x(), room.bottom() - frameGeometry().height() + 1);
-        }
+    const int panelWidth = std::max(analysis_->width(), minimumSizeHint().width());
+    const QScreen* display = analysis_->screen();
+    if (display == nullptr) {
+        dockedHeight_ = wantedHeight_;
+        resize(panelWidth, wantedHeight_);
+        move(above.left(), above.bottom() + 1);
+        return;
     }
+    // On a short screen it gets shorter rather than running past the screen's foot.
+    const PanelPlacement placement =
+        DockedPanelPlacement(above, wantedHeight_, kMinimumDockedHeight,
+                             frameGeometry().height() - height(), display->availableGeometry());
+    dockedHeight_ = placement.height;
+    resize(panelWidth, placement.height);
+    move(placement.position);
 }
 
 bool FidelityPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,6 @@
 #include "window/analysis/sphere_preview_view.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 
@@ -12,6 +13,28 @@ constexpr int kCaptionHeight = 14;
 constexpr int kKeyHeight = 26;
 // The picture's layout (SpherePreview::Render): margins of 8 around spheres of size s.
 constexpr int kPictureMargin = 8;
+constexpr int kKeyFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+
+QString KeyText() {
+    return QStringLiteral(
+        "Each: the map left, the lights right. Below: blue where the lights give too little "
+        "light, red too much (full at 10 %)");
+}
+
+QFont SmallFont(const QFont& font) {
+    QFont small = font;
+    small.setPixelSize(10);
+    return small;
+}
+
+/// The key's height at `width`: two lines at the window's width, more where a scroll bar or a
+/// narrower window wraps it further.
+int KeyHeight(const QFont& font, int width) {
+    const QFontMetrics metrics(SmallFont(font));
+    const int wrapped =
+        metrics.boundingRect(QRect(0, 0, std::max(width, 1), 10000), kKeyFlags, KeyText()).height();
+    return std::max(kKeyHeight, wrapped + 2);
+}
 
 }  // namespace
 
@@ -45,7 +68,8 @@ void SpherePreviewView::paintEvent(QPaintEvent*) {
         painter.drawText(rect(), Qt::AlignCenter, placeholder_);
         return;
     }
-    const QRect room = rect().adjusted(0, kCaptionHeight, 0, -kKeyHeight);
+    const int keyHeight = KeyHeight(font(), width());
+    const QRect room = rect().adjusted(0, kCaptionHeight, 0, -keyHeight);
     const double scale = std::min(
         {1.0, double(room.width()) / picture_.width(), double(room.height()) / picture_.height()});
     const QSize shown(int(picture_.width() * scale), int(picture_.height() * scale));
@@ -55,9 +79,7 @@ void SpherePreviewView::paintEvent(QPaintEvent*) {
     painter.drawImage(target, picture_);
 
     // Captions over the four columns and the key under the differences.
-    QFont small = font();
-    small.setPixelSize(10);
-    painter.setFont(small);
+    painter.setFont(SmallFont(font()));
     painter.setPen(palette().windowText().color());
     // The pictures' columns: matte map, matte lights, glossy map, glossy lights.
     const double column = (picture_.width() - kPictureMargin) / 4.0 * scale;
@@ -66,10 +88,7 @@ void SpherePreviewView::paintEvent(QPaintEvent*) {
                      Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("Matte"));
     painter.drawText(QRectF(left + 2 * column, 0, 2 * column, kCaptionHeight),
                      Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("Glossy"));
-    painter.drawText(QRect(0, target.bottom() + 1, width(), kKeyHeight),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                     QStringLiteral("Each: the map left, the lights right. Below: blue where the "
-                                    "lights give too little light, red too much (full at 10 %)"));
+    painter.drawText(QRect(0, target.bottom() + 1, width(), keyHeight), kKeyFlags, KeyText());
 }
 
 }  // namespace hv

@@ -22,7 +22,9 @@ class SpherePreviewView : public QWidget {
     const QImage& Picture() const { return picture_; }
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return {200, 100}; }
+    /// Room for spheres of about 35 pixels at the docked window's width (the sections scroll
+    /// in a shorter window).
+    QSize minimumSizeHint() const override { return {200, 180}; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
