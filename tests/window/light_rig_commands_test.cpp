@@ -286,6 +286,8 @@ void LightRigCommandsTest::ExportNamesThePicturesFile_data() {
     QTest::newRow("paste undone, redone")
         << 3 << QStringList{"import", "paste", "undo", "redo"} << "";
     QTest::newRow("pasted, imported") << 3 << QStringList{"paste", "import"} << "imported";
+    QTest::newRow("a name with quotes and accents")
+        << 3 << QStringList{"import quoted"} << "quoted";
 }
 
 // The rig's map names the picture's file as the user chose it, as the batch command names its
@@ -303,10 +305,14 @@ void LightRigCommandsTest::ExportNamesThePicturesFile() {
 
     TempFolder folder;
     const std::filesystem::path picture = folder / "sunset.png";
-    QVERIFY(hv::testing::GradientPicture(900, 450).save(QString::fromStdString(picture.string())));
+    const std::filesystem::path quoted = folder / "sun \"set\" \xC3\xA9t\xC3\xA9.png";
+    for (const std::filesystem::path& each : {picture, quoted}) {
+        QVERIFY(hv::testing::GradientPicture(900, 450).save(QString::fromStdString(each.string()),
+                                                            "PNG"));
+    }
     for (const QString& step : steps) {
-        if (step == QLatin1String("import")) {
-            fixture.prompter.QueueFile(picture);
+        if (step.startsWith(QLatin1String("import"))) {
+            fixture.prompter.QueueFile(step == QLatin1String("import") ? picture : quoted);
             Trigger(window, QStringLiteral("mnuImport"));
             QCOMPARE(window.LastNotice(), QStringLiteral("Image succesfully imported"));
         } else if (step == QLatin1String("paste")) {
@@ -327,6 +333,7 @@ void LightRigCommandsTest::ExportNamesThePicturesFile() {
     const hv::RigReadResult rig = hv::ReadLightRigJson(folder / "rig.json");
     QVERIFY2(rig.status.ok(), rig.status.message().c_str());
     const std::string expected = file == QLatin1String("imported") ? picture.string()
+                                 : file == QLatin1String("quoted") ? quoted.string()
                                  : file == QLatin1String("default")
                                      ? window.Folder().DefaultImageFile().string()
                                      : std::string();
