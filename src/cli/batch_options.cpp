@@ -471,7 +471,8 @@ std::string HelpText() {
         usage.resize(std::max<std::size_t>(usage.size() + 1, 27), ' ');
         usage += std::string(step.summary);
         if (step.parameter == ParameterKind::Whole || step.parameter == ParameterKind::Real ||
-            step.parameter == ParameterKind::Count) {
+            step.parameter == ParameterKind::Count ||
+            step.parameter == ParameterKind::RelaxationPasses) {
             usage +=
                 " (" + ValueText(step, step.minimum) + "-" + ValueText(step, step.maximum) + ")";
         }

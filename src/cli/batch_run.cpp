@@ -319,6 +319,8 @@ class Run {
             }
             if (step.definition->kind == StepKind::FitEnergies) {
                 stepReport.outcome = radiance_->FitEnergies(solution_.View(), options_.energy);
+            } else if (step.definition->kind == StepKind::Relax) {
+                stepReport.outcome = radiance_->Relax(step, solution_);
             } else if (IsRadianceStep(*step.definition)) {
                 stepReport.outcome = radiance_->RunSampler(step, solution_);
             } else if (step.definition->family == StepFamily::Filter) {

@@ -11,6 +11,7 @@
 #include "radiance/energy_fit.h"
 #include "radiance/energy_samplers.h"
 #include "radiance/light_energies.h"
+#include "radiance/light_relaxation.h"
 #include "radiance/radiance_loader.h"
 
 namespace hv::cli {
@@ -45,7 +46,7 @@ std::optional<double> Degrees(const std::optional<double>& radians) {
 
 bool IsRadianceStep(const StepDefinition& definition) {
     return definition.kind == StepKind::MedianCut || definition.kind == StepKind::VarMin ||
-           definition.kind == StepKind::FitEnergies;
+           definition.kind == StepKind::FitEnergies || definition.kind == StepKind::Relax;
 }
 
 RadianceRun::RadianceRun(std::filesystem::path image, bool fullDome)
@@ -123,6 +124,35 @@ std::optional<SolutionEnergies> RadianceRun::Energies(const Solution& samples, E
     return SolutionEnergies{
         useRegions ? RegionLightEnergies(*map, regions_) : VoronoiLightEnergies(*map, samples),
         useRegions ? "region" : "voronoi"};
+}
+
+StepOutcome RadianceRun::Relax(const BatchStep& step, SolutionHolder& solution) {
+    constexpr const char* kRelaxed = "Lights relaxed";
+    constexpr const char* kFailed = "Lights not relaxed";
+    if (!solution.HasSolution()) {
+        return {false, kFailed,
+                "there is no lighting solution to relax; start with a sampler or --solution"};
+    }
+    std::string error;
+    const RadianceMap* map = Map(error);
+    if (map == nullptr) {
+        return {false, kFailed, error};
+    }
+    const int passes = step.value ? RoundToInt(*step.value) : kDefaultRelaxationPasses;
+    const Solution before = solution.View();
+    const SolutionRelaxation relaxed = RelaxSolution(*map, before, passes);
+    std::string notice = std::exchange(cleanedNotice_, {});
+    if (relaxed.samples == before) {
+        notice += (notice.empty() ? "" : "; ") + std::string("no light moved");
+        return {true, kRelaxed, notice};
+    }
+    (void)solution.SetSolution(relaxed.samples);
+    (void)ClampSolution(solution, kDomeWidth, DomeHeight(fullDome_));
+    char spread[96];
+    std::snprintf(spread, sizeof spread, "%d passes, spread %.4g -> %.4g", relaxed.passes,
+                  relaxed.spreadBefore, relaxed.spreadAfter);
+    notice += (notice.empty() ? "" : "; ") + std::string(spread);
+    return {true, kRelaxed, notice};
 }
 
 StepOutcome RadianceRun::FitEnergies(const Solution& samples, EnergyCells cells) {

@@ -41,7 +41,8 @@ struct MeterReport {
     FidelityFigures figures;
 };
 
-/// Whether the step runs on the radiance map (the energy-balanced samplers and fit-energies).
+/// Whether the step runs on the radiance map (the energy-balanced samplers, fit-energies and
+/// relax).
 bool IsRadianceStep(const StepDefinition& definition);
 
 /// The radiance side of one batch run: the image's linear radiance at the dome's size, and the
@@ -68,6 +69,11 @@ class RadianceRun {
     /// Fails when there is no solution or the radiance cannot be read. A fit that cannot improve
     /// leaves the energies as they were and says so.
     StepOutcome FitEnergies(const Solution& samples, EnergyCells cells);
+
+    /// Runs relax[:N]: moves the solution's unlocked samples with RelaxSolution (at most N
+    /// passes, 50 by default); their energies then come from their Voronoi cells. Fails when
+    /// there is no solution or the radiance cannot be read.
+    StepOutcome Relax(const BatchStep& step, SolutionHolder& solution);
 
     /// The energies of `samples`: the fitted ones while fit-energies' fit holds for them, else
     /// from the cells `cells` asks for. A solution that is no longer the last sampler's (edited,

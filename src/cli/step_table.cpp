@@ -8,6 +8,7 @@
 
 #include "base/rounding.h"
 #include "radiance/energy_samplers.h"
+#include "radiance/light_relaxation.h"
 #include "settings/app_settings.h"
 #include "settings/settings_fields.h"
 #include "settings/value_text.h"
@@ -55,6 +56,16 @@ constexpr StepDefinition kSteps[] = {
      {},
      {},
      "fit the lights' energies to the image's radiance, positions kept"},
+    {"relax",
+     K::Relax,
+     F::Energies,
+     P::RelaxationPasses,
+     1,
+     kMaxRelaxationPasses,
+     0,
+     {},
+     "N",
+     "relax the lights on the image's radiance, at most N passes (default 50)"},
     {"random-gap",
      K::RandomGap,
      F::Reduction,
@@ -303,6 +314,8 @@ double EffectiveValue(const BatchStep& step, const AppSettings& settings) {
             return 1;
         case ParameterKind::Count:
             return kDefaultEnergyLights;
+        case ParameterKind::RelaxationPasses:
+            return kDefaultRelaxationPasses;
         case ParameterKind::Colour:
             return FieldValue(settings, definition.settingsField);
         default:

@@ -19,8 +19,9 @@ enum class StepKind {
     Mesh,
     MedianCut,
     VarMin,
-    // the lights' energies
+    // the lights on the radiance map: their energies fitted, their positions relaxed
     FitEnergies,
+    Relax,
     // reductions
     RandomGap,
     TopDown,
@@ -50,8 +51,8 @@ enum class StepKind {
     GeoCorrect,
 };
 
-/// What a step works on: the solution (samplers, reductions, simulations), the lights' energies
-/// (their positions kept) or the wrapper image.
+/// What a step works on: the solution (samplers, reductions, simulations), the lights on the
+/// radiance map (their energies fitted, their positions relaxed) or the wrapper image.
 enum class StepFamily { Sampler, Reduction, Simulation, Energies, Filter };
 
 /// The value a step takes after its colon.
@@ -62,6 +63,7 @@ enum class ParameterKind {
     Real,    ///< a real, rounded to `decimals` places as the dialog rounds it, then range-checked
     Colour,  ///< RRGGBB in hexadecimal, optionally with a leading '#'
     Count,   ///< a number of lights, 64 by default; not kept in the settings
+    RelaxationPasses,  ///< the most passes of a relaxation, 50 by default; not kept either
 };
 
 /// One row of the step table.

@@ -36,6 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageError{"UnknownStep", {"sky.jpg", "grid", "gird"}, "unknown step \"gird\""},
         UsageError{"BadPasses", {"sky.jpg", "noise:abc"}, "not a whole number"},
         UsageError{"ZeroPasses", {"sky.jpg", "disperse:0"}, "outside"},
+        UsageError{"RelaxBeyondItsPasses", {"sky.jpg", "varmin", "relax:1001"}, "outside"},
+        UsageError{"RelaxNotANumber", {"sky.jpg", "varmin", "relax:many"}, "not a whole number"},
         UsageError{"FilterOutOfRange", {"sky.jpg", "blur:20"}, "outside"},
         UsageError{"UnknownLongOption", {"--frobnicate", "sky.jpg"}, "unknown option"},
         UsageError{"UnknownShortOption", {"-x", "sky.jpg"}, "unknown option"},

@@ -156,6 +156,37 @@ TEST(RadianceSteps, MeterWithoutASolutionFailsAndJsonAloneStaysQuiet) {
     EXPECT_NE(FormatJson(json).find("\"meter\": null"), std::string::npos);
 }
 
+// relax moves the sampler's lights, their energies then come from their Voronoi cells, and
+// fitted after it they reproduce the map better than the sampler's lights fitted where they
+// stood. Without a solution it fails and says why.
+TEST(RadianceSteps, RelaxMovesTheLightsAndTheMeterFollows) {
+    const hv::testing::TempFolder folder;
+    const BatchReport relaxed = RunOnStudio({"varmin:32", "relax", "--meter"}, folder);
+    const BatchReport fitted = RunOnStudio({"varmin:32", "fit-energies", "--meter"}, folder);
+    const BatchReport both =
+        RunOnStudio({"varmin:32", "relax:20", "fit-energies", "--meter"}, folder);
+    for (const BatchReport* report : {&relaxed, &fitted, &both}) {
+        ASSERT_EQ(report->exitCode, kExitSuccess) << report->error;
+        ASSERT_TRUE(report->meter.has_value());
+        EXPECT_EQ(report->meter->lights, 32u);
+    }
+    ASSERT_EQ(relaxed.steps.size(), 2u);
+    EXPECT_EQ(relaxed.steps[1].outcome.status, "Lights relaxed");
+    EXPECT_NE(relaxed.steps[1].outcome.notice.find("passes, spread"), std::string::npos)
+        << relaxed.steps[1].outcome.notice;
+    EXPECT_EQ(relaxed.meter->cells, "voronoi");
+    EXPECT_LT(relaxed.meter->figures.diffuseError, 0.006);
+    EXPECT_EQ(both.meter->cells, "fitted");
+    EXPECT_LT(both.meter->figures.diffuseError, fitted.meter->figures.diffuseError);
+
+    const BatchReport alone = RunOnStudio({"relax"}, folder);
+    EXPECT_EQ(alone.exitCode, kExitFailure);
+    ASSERT_EQ(alone.steps.size(), 1u);
+    EXPECT_EQ(alone.steps[0].outcome.status, "Lights not relaxed");
+    EXPECT_NE(alone.steps[0].outcome.notice.find("no lighting solution to relax"),
+              std::string::npos);
+}
+
 TEST(RadianceSteps, SamplersReportTheirNotices) {
     const hv::testing::TempFolder folder;
     const BatchReport report = RunOnStudio({"median-cut:8", "varmin:8"}, folder);
