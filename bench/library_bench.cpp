@@ -11,8 +11,13 @@
 //   speedup         (in Library/speedup) maps_per_s of jobs 2 over jobs 1; goal: at least 1.6
 //   cost_ratio      (in Library/speedup) the wall time of one map with jobs 1 over decode +
 //                   sampler; goal: at most 1.2 (cpu_cost_ratio: the same in processor time)
-// Library/wrapper_image_load shows the part of a map's processor time that goes into loading
-// the wrapper image the way the window's import does.
+// A rig run decodes each map once, into its radiance only: it makes no wrapper image.
+// Library/wrapper_image_load shows what loading the wrapper image the way the window's import
+// does costs a map; runs whose steps or outputs need the wrapper image pay most of it.
+// As hv2-batch's start does, the benchmark first has the allocator keep freed memory for reuse
+// (KeepFreedMemoryForReuse), for every figure including the floor; without it, each map's large
+// buffers come back from the system as fresh pages, and the figures depend on what the process
+// allocated before. HV_BENCH_LIBRARY_SYSTEM_ALLOCATOR=1 leaves the allocator as it is.
 // HV_BENCH_LIBRARY_MAPS sets another number of maps for a quick run.
 
 #include <OpenImageIO/imageio.h>
@@ -30,6 +35,7 @@
 #include <vector>
 
 #include "cli/batch_command.h"
+#include "cli/memory_reuse.h"
 #include "files/image_files.h"
 #include "files/program_folder.h"
 #include "imaging/image_buffer.h"
@@ -40,6 +46,16 @@
 namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// Before any benchmark runs, as hv2-batch's main() does.
+const bool gAllocatorSet = [] {
+    const char* keep = std::getenv("HV_BENCH_LIBRARY_SYSTEM_ALLOCATOR");
+    if (keep == nullptr || std::string(keep) != "1") {
+        hv::cli::KeepFreedMemoryForReuse();
+        return true;
+    }
+    return false;
+}();
 
 int MapCount() {
     const char* count = std::getenv("HV_BENCH_LIBRARY_MAPS");
@@ -227,6 +243,7 @@ void BM_Speedup(benchmark::State& state) {
                                        : 0.0;
     state.counters["cpu_cost_ratio"] =
         gFloorCpuPerMap > 0.0 ? gCpuPerMap[1] / gFloorCpuPerMap : 0.0;
+    state.counters["keeps_freed_memory"] = gAllocatorSet ? 1.0 : 0.0;
 }
 
 }  // namespace

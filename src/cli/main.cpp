@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "cli/batch_command.h"
+#include "cli/memory_reuse.h"
 #include "cli/step_progress.h"
 #include "cli/test_hooks.h"
 
 int main(int argc, char** argv) {
     hv::cli::InstallTestHooksFromEnvironment();
+    hv::cli::KeepFreedMemoryForReuse();
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     hv::cli::BatchEnvironment environment;
     environment.programFolder = hv::cli::ProgramFolderOf(argc > 0 ? argv[0] : nullptr);
