@@ -44,8 +44,8 @@ struct RadianceCommandState {
     };
     std::optional<KeptEnergies> keptEnergies;
     /// The meter's map side that "Fit light energies" fits against, kept for the map it was
-    /// computed on: a second fit on that map starts at once instead of computing it again (about
-    /// a tenth of a second). Another map gets its own, which takes this one's place.
+    /// computed on: a second fit on that map skips it (it costs far more than fitting 64 lights).
+    /// Another map gets its own, which takes this one's place.
     struct FitResponse {
         std::uint64_t mapFingerprint = 0;  ///< MapFingerprint of its map
         std::shared_ptr<const MapResponse> response;
