@@ -70,10 +70,10 @@ void EnableFormTest::DisablesEverythingWithoutExceptions() {
     hv::testing::WindowFixture fixture;
     QVERIFY(fixture.window->EnableForm({}, false));
     QCOMPARE(ControlsIn(*fixture.window, true), QStringList());
-    // The 46 menu items, the two energy-balanced samplers' items, the three light rig items
-    // (import, export, fit), the five menus, the solution-info item and the five picture
-    // controls.
-    QCOMPARE(ControlsIn(*fixture.window, false).size(), 46 + 2 + 3 + 5 + 1 + 5);
+    // The 46 menu items, the two energy-balanced samplers' items and "Relax lights", the three
+    // light rig items (import, export, fit), the five menus, the solution-info item and the five
+    // picture controls.
+    QCOMPARE(ControlsIn(*fixture.window, false).size(), 46 + 3 + 3 + 5 + 1 + 5);
 }
 
 void EnableFormTest::FileAndQuitStayUsable_data() {
