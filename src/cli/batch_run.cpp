@@ -82,14 +82,16 @@ std::string OutputProblem(const fs::path& file, std::string_view option) {
 
 /// Whether anything of the run works on the 8-bit wrapper image: a step that is no radiance
 /// step (a filter, a sampler, reduction or simulation of the solution), --solution (placed on
-/// the image), -o (the image's colours under the samples) and --export-image. The radiance
-/// steps, the meter, --rig, --preview and --write-settings need no wrapper image, and a run
-/// that needs none does not make it: its tone mapping and fit cost several times the decoding.
+/// the image), -o with the image's colours under the samples, and --export-image. The radiance
+/// steps, the meter, --rig, --preview, -o with --5am-colours energy and --write-settings need
+/// no wrapper image, and a run that needs none does not make it: its tone mapping and fit cost
+/// several times the decoding.
 bool NeedsWrapperImage(const BatchOptions& options) {
     const bool otherStep =
         std::any_of(options.steps.begin(), options.steps.end(),
                     [](const BatchStep& step) { return !IsRadianceStep(*step.definition); });
-    return otherStep || options.solution || options.output || options.exportImage;
+    const bool pixelColours = options.output && options.fiveAmColours == FiveAmColours::Pixel;
+    return otherStep || options.solution || pixelColours || options.exportImage;
 }
 
 /// One run's state; the members live as long as the run.

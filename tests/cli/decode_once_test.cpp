@@ -11,6 +11,7 @@
 
 #include "cli/batch_options.h"
 #include "cli/batch_run.h"
+#include "files/lighting_file.h"
 #include "temp_folder.h"
 
 namespace hv::cli {
@@ -37,6 +38,7 @@ Ran RunIn(const fs::path& folder, const fs::path& image, std::vector<std::string
     EXPECT_EQ(line.action, CommandLine::Action::Run) << line.error;
     Ran ran;
     BatchEnvironment environment;
+    environment.clock = [] { return FileTimestamp{"12/14/26", "10:00:00"}; };
     // Lines name the outputs without the folder, so two runs' lines compare.
     environment.say = [&ran, prefix = folder.string() + "/"](std::string_view said) {
         std::string line(said);
@@ -88,6 +90,10 @@ TEST(DecodeOnce, RadianceOutputsAreTheSameWithAndWithoutTheWrapperImage) {
          {"median-cut:16", "--rig", "r.usda", "--rig-up", "y", "--rig-rotation", "30"},
          {"r.usda"}},
         {envs / "courtyard.jpg", {"varmin", "--energy", "voronoi", "--json"}, {}},
+        // Energy colours take nothing from the image.
+        {envs / "studio.exr",
+         {"median-cut:32", "-o", "o.5am", "--5am-colours", "energy", "--rig", "r.json"},
+         {"o.5am", "r.json"}},
         // The load's count of invalid values goes with the sampler that uses the radiance.
         {WriteMapWithInvalidValues(data.path()), {"varmin:4", "--rig", "r.json"}, {"r.json"}},
     };
