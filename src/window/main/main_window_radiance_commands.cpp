@@ -3,15 +3,14 @@
 // settings file. The items are added
 // after the menu's own, so the menu table and the toolbars keep their layout.
 
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMenu>
 #include <algorithm>
 #include <optional>
-#include <thread>
 
 #include "base/rounding.h"
 #include "radiance/light_relaxation.h"
+#include "window/main/background_work.h"
 #include "window/main/main_menus.h"
 #include "window/main/main_window.h"
 
@@ -110,22 +109,18 @@ void MainWindow::CmdRelaxLights() {
     const Solution solution = solution_.GetSolution();
     const RadianceMap map = CommandRadiance();
     std::optional<SolutionRelaxation> relaxed;
-    QEventLoop waiting;
-    std::thread worker([&] {
+    RunInBackground([&] {
         int shown = 0;
         relaxed = RelaxSolution(map, solution, kDefaultRelaxationPasses, [&](double fraction) {
             const int percent = std::clamp(RoundToInt(100.0 * fraction), 0, 100);
             if (percent > shown) {
                 shown = percent;
                 QMetaObject::invokeMethod(
-                    &waiting, [this, step, percent] { ShowStatus(QString(), step, percent); },
+                    this, [this, step, percent] { ShowStatus(QString(), step, percent); },
                     Qt::QueuedConnection);
             }
         });
-        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    waiting.exec();
-    worker.join();
     QGuiApplication::restoreOverrideCursor();
     if (shutDown_) {
         return;

@@ -2,20 +2,19 @@
 // Solution "Fit light energies", and the energy colours of the lighting data file. The items are
 // added beside the menus' own, so the menu table and the toolbars keep their layout.
 
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMenu>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
-#include <thread>
 
 #include "files/folder_paths.h"
 #include "files/lighting_file.h"
 #include "radiance/energy_samplers.h"
 #include "rig/energy_colours.h"
 #include "rig/rig_formats.h"
+#include "window/main/background_work.h"
 #include "window/main/main_window.h"
 
 namespace hv {
@@ -271,16 +270,12 @@ void MainWindow::CmdFitLightEnergies() {
         radiance_.fitResponse.reset();
     }
     std::optional<SolutionEnergyFit> fit;
-    QEventLoop waiting;
-    std::thread worker([&] {
+    RunInBackground([&] {
         if (!response) {
             response = std::make_shared<const MapResponse>(ComputeMapResponse(map));
         }
         fit = FitSolutionEnergies(map, *response, solution, current);
-        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    waiting.exec();
-    worker.join();
     QGuiApplication::restoreOverrideCursor();
     if (shutDown_) {
         return;
