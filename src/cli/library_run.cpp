@@ -18,6 +18,7 @@
 #include "cli/batch_report.h"
 #include "cli/library_plan.h"
 #include "cli/library_progress.h"
+#include "imaging/stderr_capture.h"
 
 namespace hv::cli {
 namespace fs = std::filesystem;
@@ -183,6 +184,9 @@ int RunLibrary(const BatchOptions& options, const BatchEnvironment& environment,
     std::size_t done = 0;
     for (std::size_t i = 0; i < plan.maps.size();) {
         std::optional<MapResult> result = board.Take(i, std::chrono::milliseconds(100), done);
+        // A worker reading an image may be catching the standard error for the moment; what is
+        // said here waits for it, so that it is not caught (and lost) with the library's lines.
+        const std::lock_guard errorLock(StandardErrorMutex());
         if (!result) {
             progress.Update(done);
             continue;

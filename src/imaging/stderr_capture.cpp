@@ -19,7 +19,12 @@ namespace {
 constexpr std::size_t kMaxCaught = 4096;
 }
 
-StderrCapture::StderrCapture() {
+std::mutex& StandardErrorMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+StderrCapture::StderrCapture() : lock_(StandardErrorMutex()) {
 #ifndef HV_KEEP_STDERR
     std::fflush(stderr);
     FILE* file = std::tmpfile();

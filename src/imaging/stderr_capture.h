@@ -1,8 +1,15 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 
 namespace hv {
+
+/// Held by every StderrCapture while it lives, so that the captures of two threads never overlap
+/// (the second would save the first one's file as the standard error and restore that for
+/// good). A thread that writes to the standard error while other threads may be reading images
+/// holds it too, so that its lines reach the standard error instead of another thread's capture.
+std::mutex& StandardErrorMutex();
 
 /// Catches what the process writes to its standard error while the object lives, so that a
 /// library that prints its own complaints there (libpng's "libpng error: ...") cannot add lines
@@ -20,6 +27,7 @@ class StderrCapture {
     std::string Text() const;
 
   private:
+    std::unique_lock<std::mutex> lock_;
     int savedStderr_ = -1;
     int capture_ = -1;
 };

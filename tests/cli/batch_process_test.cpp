@@ -474,5 +474,39 @@ TEST_F(BatchProcess, HelpVersionAndUsageErrors) {
     }
 }
 
+// Two jobs reading 8-bit maps at once, while the library's failures are said on the standard
+// error: each image reader catches the standard error for a moment (libraries print their own
+// complaints there), and every line of the library must still reach it.
+TEST_F(BatchProcess, EveryFailureOfALibraryRunOnTwoJobsReachesTheStandardError) {
+    std::vector<std::string> arguments;
+    std::vector<std::string> missing;
+    for (int i = 0; i < 16; ++i) {
+        const fs::path folder = *this / ("m" + std::to_string(i));
+        fs::create_directory(folder);
+        fs::copy_file(Env(i % 2 == 0 ? "studio.jpg" : "courtyard.jpg"), folder / "sky.jpg");
+        arguments.push_back((folder / "sky.jpg").string());
+        if (i % 4 == 3) {
+            // A map whose folder is gone: its output cannot be written there.
+            missing.push_back((*this / ("gone" + std::to_string(i)) / "sky.jpg").string());
+            arguments.push_back(missing.back());
+        }
+    }
+    // -o with the pixels' colours: every map that loads makes its wrapper image.
+    arguments.insert(arguments.end(),
+                     {"median-cut:8", "-o", "{dir}/{name}.5am", "--jobs", "2", "--quiet"});
+    const ProcessResult result = Run(arguments);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    for (const std::string& map : missing) {
+        EXPECT_NE(result.err.find("hv2-batch: " + map + ": --output: the folder "),
+                  std::string::npos)
+            << map << " is not in:\n"
+            << result.err;
+    }
+    EXPECT_TRUE(EndsWith(result.err, "hv2-batch: 4 of 20 maps failed\n")) << result.err;
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_TRUE(fs::exists(*this / ("m" + std::to_string(i)) / "sky.5am")) << i;
+    }
+}
+
 }  // namespace
 }  // namespace hv::testing
