@@ -90,6 +90,9 @@ TEST(DecodeOnce, RadianceOutputsAreTheSameWithAndWithoutTheWrapperImage) {
          {"median-cut:16", "--rig", "r.usda", "--rig-up", "y", "--rig-rotation", "30"},
          {"r.usda"}},
         {envs / "courtyard.jpg", {"varmin", "--energy", "voronoi", "--json"}, {}},
+        {envs / "sunset.exr",
+         {"varmin:32", "relax:10", "fit-energies", "--rig", "r.json", "--meter"},
+         {"r.json"}},
         // Energy colours take nothing from the image.
         {envs / "studio.exr",
          {"median-cut:32", "-o", "o.5am", "--5am-colours", "energy", "--rig", "r.json"},
