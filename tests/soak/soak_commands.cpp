@@ -24,9 +24,16 @@ constexpr CommandKind kCatalogue[] = {
     {4, ClipboardCommand},       {3, QuitCommand},          {2, CloseOtherWindowCommand},
 };
 
-/// Every menu item by control name, but Quit (QuitCommand's) and the menus themselves.
-const std::vector<std::string>& MenuItems() {
-    static const std::vector<std::string> items = [] {
+/// The Solution menu's items of the radiance road, added after the menu table's own: the
+/// energy-balanced samplers, the relaxation and the energy fit (the last two run on a worker
+/// thread while the window keeps painting).
+constexpr const char* kRadianceItems[] = {"mnuMedianCut", "mnuVarianceMinimisation",
+                                          "mnuRelaxLights", "mnuFitLightEnergies"};
+
+/// Every menu item of the menu table by control name, but Quit (QuitCommand's) and the menus
+/// themselves; with `radiance`, the radiance road's items after them.
+const std::vector<std::string>& MenuItems(bool radiance) {
+    static const std::vector<std::string> tableItems = [] {
         std::vector<std::string> names;
         for (const MenuDeclaration& menu : MainMenuTable()) {
             if (menu.items.empty()) {
@@ -40,7 +47,12 @@ const std::vector<std::string>& MenuItems() {
         }
         return names;
     }();
-    return items;
+    static const std::vector<std::string> allItems = [] {
+        std::vector<std::string> names = tableItems;
+        names.insert(names.end(), std::begin(kRadianceItems), std::end(kRadianceItems));
+        return names;
+    }();
+    return radiance ? allItems : tableItems;
 }
 
 /// Menu items that change the solution without showing the samples.
@@ -81,6 +93,10 @@ bool AvoidImageUndoNow(StepContext& context) {
 void TriggerMenuItem(StepContext& context, const std::string& name) {
     QAction* action = context.Window().Action(name);
     if (action == nullptr) {
+        // The items added after the menu table's own are found by their object names.
+        action = context.Window().findChild<QAction*>(QString::fromStdString(name));
+    }
+    if (action == nullptr) {
         context.violations.push_back({"soak", "no menu item " + name});
         return;
     }
@@ -91,7 +107,7 @@ void TriggerMenuItem(StepContext& context, const std::string& name) {
 }
 
 std::string MenuCommand(StepContext& context) {
-    const std::vector<std::string>& items = MenuItems();
+    const std::vector<std::string>& items = MenuItems(context.radiance);
     std::string name = items[std::size_t(context.Below(int(items.size())))];
     // A family left out is replaced by another draw (the same in every run of this step).
     for (int retry = 0; retry < 20; ++retry) {

@@ -25,6 +25,8 @@ struct StepContext {
     /// Called with the command's description before it starts (for the hang report).
     std::function<void(const std::string&)> describe;
     std::vector<Violation> violations;
+    /// Whether the radiance road's Solution items are drawn too (SoakOptions::radiance).
+    bool radiance = false;
 
     MainWindow& Window() { return session.Window(); }
     int Below(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }

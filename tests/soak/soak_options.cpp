@@ -20,7 +20,9 @@ constexpr const char* kUsage =
     "  --verbose           print every command\n"
     "  --avoid F,G,...     leave out command families with known faults (--avoid list)\n"
     "  --step-timeout S    report a step running longer than S seconds as a hang (600)\n"
-    "  --keep-folder       keep the soak's folder\n";
+    "  --keep-folder       keep the soak's folder\n"
+    "  --radiance          also draw the radiance road's Solution items (samplers, Relax\n"
+    "                      lights, Fit light energies)\n";
 
 template <typename Number>
 bool ReadNumber(const char* text, Number& value) {
@@ -91,6 +93,8 @@ std::optional<SoakOptions> ParseOptions(int argc, char** argv, std::string& erro
             options.verbose = true;
         } else if (option == "--keep-folder") {
             options.keepFolder = true;
+        } else if (option == "--radiance") {
+            options.radiance = true;
         } else if (option == "--seed" || option == "--steps" || option == "--from" ||
                    option == "--step-timeout" || option == "--minimize-trials") {
             const char* text = value();

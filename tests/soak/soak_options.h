@@ -33,6 +33,10 @@ struct SoakOptions {
     int stepTimeoutSeconds = 600;
     /// Keep the soak's folder (printed) instead of removing it at the end.
     bool keepFolder = false;
+    /// Draw the radiance road's Solution items too (the energy-balanced samplers, Relax lights,
+    /// Fit light energies). Off by default, so that a seed keeps drawing the commands it drew
+    /// before they came.
+    bool radiance = false;
 
     /// The steps to run, in order.
     std::vector<long> Steps() const;

@@ -114,7 +114,8 @@ RunSummary RunSteps(const SoakOptions& options, const std::vector<long>& steps,
                                     environment.watchdog->Begin(options.seed, step, text);
                                 }
                             },
-                            {}};
+                            {},
+                            options.radiance};
         std::string command = RunRandomCommand(context);
         QCoreApplication::processEvents();
         std::vector<Violation> violations = std::move(context.violations);
