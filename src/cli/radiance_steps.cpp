@@ -170,15 +170,7 @@ StepOutcome RadianceRun::FitEnergies(const Solution& samples, EnergyCells cells)
     if (response == nullptr) {
         return {false, kFailed, error};
     }
-    std::vector<Direction> directions;
-    std::vector<RgbEnergy> energies;
-    directions.reserve(samples.size());
-    energies.reserve(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        directions.push_back(PixelToDirection(samples[i].x, samples[i].y));
-        energies.push_back(start->lights[i].energy);
-    }
-    const EnergyFit fit = FitLightEnergies(*response, MapEnergy(*map_), directions, energies);
+    const EnergyFit fit = FitSampleEnergies(*response, MapEnergy(*map_), samples, start->lights);
     // The load's word on invalid values and the cells' note go with the step.
     std::string notice = std::exchange(cleanedNotice_, {});
     const auto add = [&notice](const std::string& text) {

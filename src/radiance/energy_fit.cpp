@@ -211,6 +211,20 @@ EnergyFit FitLightEnergies(const MapResponse& map, const RgbEnergy& mapTotal,
     return fit;
 }
 
+EnergyFit FitSampleEnergies(const MapResponse& map, const RgbEnergy& mapTotal,
+                            const Solution& samples, std::span<const LightEnergy> energies,
+                            const EnergyFitWeights& weights) {
+    std::vector<Direction> directions;
+    std::vector<RgbEnergy> start;
+    directions.reserve(samples.size());
+    start.reserve(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        directions.push_back(PixelToDirection(samples[i].x, samples[i].y));
+        start.push_back(i < energies.size() ? energies[i].energy : RgbEnergy{});
+    }
+    return FitLightEnergies(map, mapTotal, directions, start, weights);
+}
+
 }  // namespace hv
 
 namespace hv {

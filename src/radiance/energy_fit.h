@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/dome_map.h"
+#include "core/sample.h"
 #include "radiance/fidelity_meter.h"
 #include "radiance/light_energies.h"
 
@@ -44,6 +45,13 @@ EnergyFit FitLightEnergies(const MapResponse& map, const RgbEnergy& mapTotal,
                            std::span<const Direction> directions,
                            std::span<const RgbEnergy> energies,
                            const EnergyFitWeights& weights = {});
+
+/// FitLightEnergies on a solution: each sample's direction (PixelToDirection of its 600-pixel
+/// dome position) starting from its energy in `energies` (the same order; a sample without one
+/// starts black).
+EnergyFit FitSampleEnergies(const MapResponse& map, const RgbEnergy& mapTotal,
+                            const Solution& samples, std::span<const LightEnergy> energies,
+                            const EnergyFitWeights& weights = {});
 
 }  // namespace hv
 

@@ -101,15 +101,7 @@ std::shared_ptr<const MapResponse> KeptFitResponse(const RadianceCommandState& s
 SolutionEnergyFit FitSolutionEnergies(const RadianceMap& map, const MapResponse& response,
                                       const Solution& solution,
                                       const std::vector<LightEnergy>& current) {
-    std::vector<Direction> directions;
-    std::vector<RgbEnergy> energies;
-    directions.reserve(solution.size());
-    energies.reserve(solution.size());
-    for (std::size_t i = 0; i < solution.size(); ++i) {
-        directions.push_back(PixelToDirection(solution[i].x, solution[i].y));
-        energies.push_back(i < current.size() ? current[i].energy : RgbEnergy{});
-    }
-    const EnergyFit fit = FitLightEnergies(response, MapEnergy(map), directions, energies);
+    const EnergyFit fit = FitSampleEnergies(response, MapEnergy(map), solution, current);
     SolutionEnergyFit result{current, fit.improved, fit.before, fit.after};
     result.energies.resize(solution.size());
     if (fit.improved) {
