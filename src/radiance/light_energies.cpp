@@ -19,8 +19,8 @@ double CapAngularRadius(double solidAngle) {
 }
 
 RgbEnergy MapEnergy(const RadianceMap& map) {
-    const std::vector<LightEnergy> whole =
-        RegionLightEnergies(map, std::vector<MapRegion>{{0, 0, map.Width(), map.Height()}});
+    const std::vector<RegionSums> whole =
+        SumRegions(map, std::vector<MapRegion>{{0, 0, map.Width(), map.Height()}});
     return whole.empty() ? RgbEnergy{} : whole.front().energy;
 }
 
