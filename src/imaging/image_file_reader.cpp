@@ -19,6 +19,7 @@
 #include "imaging/float_rendering.h"
 #include "imaging/image_limits.h"
 #include "imaging/pcx_codec.h"
+#include "imaging/scanline_band.h"
 #include "imaging/stderr_capture.h"
 
 namespace hv {
@@ -235,6 +236,7 @@ bool DecodeInBands(OIIO::ImageInput& input, int channels, OIIO::TypeDesc type, v
     const int band = spec.tile_width > 0 ? std::max(spec.tile_height, 1) : kDecodeBandRows;
     const std::size_t rowBytes =
         static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(channels) * type.size();
+    std::vector<unsigned char> scratch;
     for (int first = 0; first < spec.height; first += band) {
         const int rows = std::min(band, spec.height - first);
         const int y0 = spec.y + first;
@@ -244,7 +246,7 @@ bool DecodeInBands(OIIO::ImageInput& input, int channels, OIIO::TypeDesc type, v
             spec.tile_width > 0
                 ? input.read_tiles(0, 0, spec.x, spec.x + spec.width, y0, y0 + rows, spec.z,
                                    spec.z + 1, 0, channels, type, rowsData)
-                : input.read_scanlines(0, 0, y0, y0 + rows, spec.z, 0, channels, type, rowsData);
+                : ReadScanlineBand(input, y0, rows, channels, type, rowsData, scratch);
         if (!read) {
             return false;
         }
