@@ -20,11 +20,17 @@ std::size_t Utf8Length(std::string_view text, std::size_t at, std::uint32_t& cod
     std::size_t length = 0;
     std::uint32_t smallest = 0;
     if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, codePoint = lead & 0x1Fu, smallest = 0x80;
+        length = 2;
+        codePoint = lead & 0x1Fu;
+        smallest = 0x80;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, codePoint = lead & 0x0Fu, smallest = 0x800;
+        length = 3;
+        codePoint = lead & 0x0Fu;
+        smallest = 0x800;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, codePoint = lead & 0x07u, smallest = 0x10000;
+        length = 4;
+        codePoint = lead & 0x07u;
+        smallest = 0x10000;
     } else {
         return 0;
     }

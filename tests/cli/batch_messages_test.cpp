@@ -99,7 +99,7 @@ TEST(StepSuggestionTest, NearMisspellingsNameTheirStepAndOtherWordsNone) {
         {"blurr", "blur"},
         {"mediancut", "median-cut"},
         {"dispers", "disperse"},
-        {"fit-energy", "fit-energies"},
+        {"fit-enregies", "fit-energies"},
         {"relx", "relax"},
         {"sky", ""},
         {"frobnicate", ""},

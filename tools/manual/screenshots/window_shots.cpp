@@ -144,6 +144,9 @@ bool UnfoldedWindow(const ShotFolders& folders) {
         std::fprintf(stderr, "hv-make-screenshots: the Lighting fidelity window did not fill\n");
         return false;
     }
+    // Tall enough for all three sections, which a short screen would scroll.
+    fidelity->resize(fidelity->width(), 640);
+    Settle();
     ok = SaveShot(*fidelity, out, QStringLiteral("fidelity-window.png")) && ok;
     analysis->close();
     Settle();
