@@ -74,6 +74,10 @@ std::string OutputProblem(const fs::path& file, std::string_view option) {
     if (!fs::is_directory(folder, error)) {
         return std::string(option) + ": the folder " + Quoted(folder) + " does not exist";
     }
+    // A read-only folder, found only when the run writes, would cost the whole run.
+    if (std::string problem = FolderWriteProblem(folder); !problem.empty()) {
+        return std::string(option) + ": " + problem;
+    }
     if (fs::is_directory(file, error)) {
         return std::string(option) + ": " + Quoted(file) + " is a folder, not a file name";
     }
@@ -283,6 +287,8 @@ class Run {
             if (radiance.status) {
                 radiance.map = loaded.image.Radiance();
                 radiance.cleanedPixels = loaded.cleanedPixels;
+                radiance.clampedPixels = loaded.clampedPixels;
+                radiance.largestFinite = loaded.largestFinite;
             }
             radiance_->Adopt(std::move(radiance));
         }

@@ -10,7 +10,9 @@
 #include <system_error>
 #include <vector>
 
+#include "base/path_kind.h"
 #include "base/atomic_write.h"
+#include "files/program_folder.h"
 
 namespace hv {
 namespace fs = std::filesystem;
@@ -77,6 +79,10 @@ fs::path RadianceBackupFile(const ProgramFolder& folder) {
 
 Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder) {
     const fs::path file = RadianceBackupFile(folder);
+    if (const std::string refusal = SymbolicLinkRefusal(file, "The radiance backup");
+        !refusal.empty()) {
+        return Status::Error(refusal + kNotThroughLinks);
+    }
     const RadianceMap& radiance = image.Radiance();
     if (radiance.Empty()) {
         std::error_code error;
