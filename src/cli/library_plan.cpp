@@ -179,8 +179,9 @@ LibraryPlan PlanLibrary(const BatchOptions& options, const std::vector<fs::path>
                 written.emplace_back(name, option);
                 if (const auto input = inputs.find(SameFileKey(name)); input != inputs.end()) {
                     const std::vector<std::size_t>& readers = input->second.readers;
-                    const auto other = std::find_if(readers.begin(), readers.end(),
-                                                    [i](std::size_t reader) { return reader != i; });
+                    const auto other =
+                        std::find_if(readers.begin(), readers.end(),
+                                     [i](std::size_t reader) { return reader != i; });
                     if (other != readers.end()) {
                         plan.error = std::string(option) + ": " + Quoted(file) + " (for " +
                                      Quoted(image) + ") would replace " +

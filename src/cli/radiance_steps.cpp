@@ -63,9 +63,8 @@ void RadianceRun::Adopt(RadianceLoadResult loaded) {
         std::snprintf(largest, sizeof largest, "%g", double(loaded.largestFinite));
         const bool one = loaded.clampedPixels == 1;
         notices.push_back(std::to_string(loaded.clampedPixels) + (one ? " pixel" : " pixels") +
-                          " of the image held infinite radiance and " +
-                          (one ? "counts" : "count") + " as " + largest +
-                          ", the largest value of the file's format");
+                          " of the image held infinite radiance and " + (one ? "counts" : "count") +
+                          " as " + largest + ", the largest value of the file's format");
     }
     if (loaded.cleanedPixels > 0) {
         notices.push_back(std::to_string(loaded.cleanedPixels) +

@@ -129,7 +129,10 @@ std::optional<FloatPixels> DecodeFloatFile(const fs::path& file) {
         return std::nullopt;
     }
     const OIIO::ImageSpec& spec = input->spec();
-    FloatPixels pixels{spec.width, spec.height, std::min(spec.nchannels, 4), {},
+    FloatPixels pixels{spec.width,
+                       spec.height,
+                       std::min(spec.nchannels, 4),
+                       {},
                        LargestFiniteValue(spec, std::min(spec.nchannels, 3))};
     const bool wanted = pixels.width >= 1 && pixels.height >= 1 && pixels.channels >= 1 &&
                         !spec.deep && spec.depth <= 1 &&

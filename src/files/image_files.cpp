@@ -9,8 +9,8 @@
 #include "core/sample.h"
 #include "files/dome_image_load.h"
 #include "files/folder_paths.h"
-#include "files/radiance_backup.h"
 #include "files/program_folder.h"
+#include "files/radiance_backup.h"
 
 namespace hv {
 namespace fs = std::filesystem;

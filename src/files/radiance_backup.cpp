@@ -10,8 +10,8 @@
 #include <system_error>
 #include <vector>
 
-#include "base/path_kind.h"
 #include "base/atomic_write.h"
+#include "base/path_kind.h"
 #include "files/program_folder.h"
 
 namespace hv {

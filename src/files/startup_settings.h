@@ -1,10 +1,10 @@
 #pragma once
 
-#include "base/prompter.h"
-#include "files/program_folder.h"
 #include <filesystem>
 
+#include "base/prompter.h"
 #include "base/status.h"
+#include "files/program_folder.h"
 #include "settings/app_settings.h"
 #include "settings/radiance_settings.h"
 
@@ -42,6 +42,5 @@ bool LoadProgramRadianceSettings(RadianceSettings& settings, const std::filesyst
 /// reason for a link.
 Status SaveProgramRadianceSettings(const RadianceSettings& settings,
                                    const std::filesystem::path& file);
-
 
 }  // namespace hv

@@ -58,8 +58,8 @@ RadianceLoadResult LoadRadianceMap(const std::filesystem::path& file, int width,
 /// size that is no dome, give an error status.
 /// `largestFinite` is what a +infinity becomes: the largest finite value of the file's format
 /// (LargestFiniteValue in float_format.h).
-RadianceLoadResult RadianceFromFloatPixels(
-    int sourceWidth, int sourceHeight, int channels, std::span<const float> values, int width,
-    int height, float largestFinite = std::numeric_limits<float>::max());
+RadianceLoadResult RadianceFromFloatPixels(int sourceWidth, int sourceHeight, int channels,
+                                           std::span<const float> values, int width, int height,
+                                           float largestFinite = std::numeric_limits<float>::max());
 
 }  // namespace hv

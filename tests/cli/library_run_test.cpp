@@ -524,8 +524,8 @@ TEST_F(LibraryRunTest, HostileFileArgumentsAreRefusedBeforeAnyMapRuns) {
              "\", which every map reads"},
         {"--write-settings over the --settings file",
          {"--settings", Path("out/courtyard.2pm"), "--write-settings", Path("out/{name}.2pm")},
-         "--write-settings: \"" + Path("out/courtyard.2pm").string() +
-             "\" (for \"" + courtyard + "\") would replace the --settings file"},
+         "--write-settings: \"" + Path("out/courtyard.2pm").string() + "\" (for \"" + courtyard +
+             "\") would replace the --settings file"},
         {"--rig over the --list file",
          {"--list", Path("maps/lib.json"), "--rig", Path("maps/lib.json")},
          "--rig: \"" + Path("maps/lib.json").string() + "\" (for \"" + courtyard +

@@ -141,8 +141,7 @@ TEST(ProgramFilesTest, SymbolicLinksInTheDataFolderAreNeitherReadNorWrittenThrou
         const std::string said = c.use();
         EXPECT_NE(said.find("\"" + c.file.string() + "\" is a symbolic link"), std::string::npos)
             << said;
-        EXPECT_NE(said.find("never changes a file outside its folder"), std::string::npos)
-            << said;
+        EXPECT_NE(said.find("never changes a file outside its folder"), std::string::npos) << said;
         EXPECT_EQ(ReadWholeFile(outside), "a file outside the program's folder");
         EXPECT_TRUE(fs::is_symlink(c.file));
         fs::remove(c.file);

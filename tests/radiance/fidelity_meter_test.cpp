@@ -210,8 +210,8 @@ TEST(MeasureFidelity, RadianceNearTheFloatMaximumGivesTheFiguresOfTheMapScaledDo
             // way; the plain map is the same divided by 2^100.
             const LinearRgb big{v.r * top, v.g * top, (x == 30 && y == 20) ? top : v.b * top};
             huge.Set(x, y, big);
-            plain.Set(x, y, {std::ldexp(big.r, -100), std::ldexp(big.g, -100),
-                             std::ldexp(big.b, -100)});
+            plain.Set(x, y,
+                      {std::ldexp(big.r, -100), std::ldexp(big.g, -100), std::ldexp(big.b, -100)});
         }
     }
     const auto figures = [](const RadianceMap& map) {

@@ -96,8 +96,7 @@ TEST_F(EnvironmentLoadTest, FailedLoadChangesNothing) {
         const Status status = LoadEnvironmentFile(image, file, settings_, folder_).status;
         EXPECT_FALSE(status.ok());
         if (file.filename() == "pipe.exr" || file == "/dev/zero") {
-            EXPECT_NE(status.message().find(", not a file"), std::string::npos)
-                << status.message();
+            EXPECT_NE(status.message().find(", not a file"), std::string::npos) << status.message();
         }
         EXPECT_EQ(image.Radiance(), before);
         EXPECT_EQ(image.Undos(), 1);

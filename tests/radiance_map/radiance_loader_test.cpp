@@ -97,7 +97,7 @@ TEST(RadianceLoaderTest, BadValuesCountAsZeroInfinityAsTheLargestValueAndAreCoun
             {0, nan}, {5, inf}, {6, -inf}, {300, -2.0f}, {301, inf}};
         for (const auto& [pixel, value] : bad)
             rgb[pixel * 3 + 1] = value;
-        rgb[5 * 3 + 2] = nan;  // an infinite and an invalid channel: the pixel counts for both
+        rgb[5 * 3 + 2] = nan;    // an infinite and an invalid channel: the pixel counts for both
         rgb[301 * 3 + 0] = inf;  // two infinite channels in one pixel count once
         TempFolder folder;
         ASSERT_TRUE(WriteFloatImage(folder / format.name, width, height, rgb, false, format.type));

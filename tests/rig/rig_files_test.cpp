@@ -117,8 +117,10 @@ TEST_F(RigFiles, EnergiesThatDoNotAddUpToTheMapTotalAreFound) {
         std::function<void(LightRig&)> change;
         const char* problem;  ///< empty: it still adds up
     } cases[] = {
-        {"within the tolerance", [](LightRig& rig) { rig.lights[0].energy.r += 0.9e-3 * rig.map.totalEnergy.r; }, ""},
-        {"beyond the tolerance", [](LightRig& rig) { rig.lights[0].energy.g += 1.1e-3 * rig.map.totalEnergy.g; },
+        {"within the tolerance",
+         [](LightRig& rig) { rig.lights[0].energy.r += 0.9e-3 * rig.map.totalEnergy.r; }, ""},
+        {"beyond the tolerance",
+         [](LightRig& rig) { rig.lights[0].energy.g += 1.1e-3 * rig.map.totalEnergy.g; },
          "add up to 1.001 times the map's total energy in green"},
         {"every light 1e308",
          [](LightRig& rig) {

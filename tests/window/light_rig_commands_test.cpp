@@ -438,10 +438,10 @@ void LightRigCommandsTest::ImportMakesTheSolutionWithItsEnergies() {
     for (const auto& t : tampered) {
         hv::LightRig rig = first.rig;
         for (hv::RigLight& light : rig.lights) {
-            light.energy = t.factor == 0.0 ? hv::RgbEnergy{1e308, 1e308, 1e308}
-                                           : hv::RgbEnergy{light.energy.r * t.factor,
-                                                           light.energy.g * t.factor,
-                                                           light.energy.b * t.factor};
+            light.energy = t.factor == 0.0
+                               ? hv::RgbEnergy{1e308, 1e308, 1e308}
+                               : hv::RgbEnergy{light.energy.r * t.factor, light.energy.g * t.factor,
+                                               light.energy.b * t.factor};
         }
         QVERIFY(hv::WriteLightRig(rig, folder / "tampered.json").ok());
         fixture->prompter.QueueFile(folder / "tampered.json");
