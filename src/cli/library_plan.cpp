@@ -147,6 +147,10 @@ LibraryPlan PlanLibrary(const BatchOptions& options, const std::vector<fs::path>
             read(*solution, i);
         }
     }
+    if (options.solution && !HasPlaceholder(options.solution->string()) && plan.maps.size() > 1) {
+        inputs[SameFileKey(*options.solution)].what =
+            "the --solution file " + Quoted(*options.solution) + ", which every map starts from";
+    }
     if (options.settingsFile) {
         Input& settings = inputs[SameFileKey(*options.settingsFile)];
         settings.what = "the --settings file " + Quoted(*options.settingsFile) +

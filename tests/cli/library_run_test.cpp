@@ -510,13 +510,18 @@ TEST_F(LibraryRunTest, HostileFileArgumentsAreRefusedBeforeAnyMapRuns) {
         {"-o over a --solution every map reads",
          {"--solution", Path("out/courtyard.5am"), "-o", Path("out/{name}.5am")},
          "--output: \"" + Path("out/courtyard.5am").string() + "\" (for \"" + courtyard +
-             "\") would replace a file that \"" + interior + "\" reads"},
+             "\") would replace the --solution file \"" + Path("out/courtyard.5am").string() +
+             "\", which every map starts from"},
         {"the same --solution through a symbolic link",
          {"--solution", Path("out/link.5am"), "-o", Path("out/{name}.5am")},
-         "would replace a file that \"" + interior + "\" reads"},
+         "would replace the --solution file \"" + Path("out/link.5am").string() + "\""},
         {"the same --solution through a hard link",
          {"--solution", Path("out/hard.5am"), "-o", Path("out/{name}.5am")},
-         "would replace a file that \"" + interior + "\" reads"},
+         "would replace the --solution file \"" + Path("out/hard.5am").string() + "\""},
+        {"an export over another map's image",
+         {"--export-image", Path("maps/interior.jpg")},
+         "--export-image: \"" + Path("maps/interior.jpg").string() + "\" (for \"" + courtyard +
+             "\") would replace a file that \"" + interior + "\" reads"},
         {"-o over the --settings file",
          {"--settings", Path("out/courtyard.2pm"), "-o", Path("out/{name}.2pm")},
          "--output: \"" + Path("out/courtyard.2pm").string() + "\" (for \"" + courtyard +
