@@ -206,6 +206,11 @@ Status BackupImage(const ImageBuffer& image, const ProgramFolder& folder) {
 }
 
 Status RestoreImage(ImageBuffer& image, const ProgramFolder& folder) {
+    if (const std::string refusal =
+            SymbolicLinkRefusal(folder.TempBufferFile(), "The backup image");
+        !refusal.empty()) {
+        return Status::Error(refusal + kNotThroughLinks);
+    }
     Status status = image.LoadFromFile(folder.TempBufferFile(), kNoUndo);
     if (status) {
         RestoreRadiance(image, folder);

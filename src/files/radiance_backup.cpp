@@ -113,7 +113,11 @@ Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder) {
 }
 
 void RestoreRadiance(ImageBuffer& image, const ProgramFolder& folder) {
-    RadianceMap radiance = ReadMatchingRadiance(RadianceBackupFile(folder), image);
+    const fs::path file = RadianceBackupFile(folder);
+    RadianceMap radiance;
+    if (SymbolicLinkRefusal(file, "The radiance backup").empty()) {
+        radiance = ReadMatchingRadiance(file, image);
+    }
     if (radiance.Empty()) {
         image.SetRadianceFromPixels();
     } else {

@@ -14,10 +14,13 @@ std::filesystem::path RadianceBackupFile(const ProgramFolder& folder);
 /// Writes the image's radiance to the radiance backup, atomically, as a 32-bit float RGB EXR
 /// that also records a digest of the wrapper image's pixels, so that a later restore can tell
 /// whether the two backups belong together. An image without radiance removes an older backup.
+/// A backup file that is a symbolic link is neither written through nor removed: refused with
+/// the reason.
 Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder);
 
 /// Gives `image` (just restored from the backup image) the radiance kept beside it. The backup
-/// is untrusted: when it is missing, damaged, of another size or made for other pixels, the
+/// is untrusted: when it is missing, damaged, a symbolic link, of another size or made for other
+/// pixels, the
 /// radiance is the image's pixels decoded from sRGB instead. Records no undo level.
 void RestoreRadiance(ImageBuffer& image, const ProgramFolder& folder);
 
