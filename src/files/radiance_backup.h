@@ -20,8 +20,7 @@ Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder);
 
 /// Gives `image` (just restored from the backup image) the radiance kept beside it. The backup
 /// is untrusted: when it is missing, damaged, a symbolic link, of another size or made for other
-/// pixels, the
-/// radiance is the image's pixels decoded from sRGB instead. Records no undo level.
+/// pixels, the radiance is the image's pixels decoded from sRGB instead. Records no undo level.
 void RestoreRadiance(ImageBuffer& image, const ProgramFolder& folder);
 
 }  // namespace hv
