@@ -301,6 +301,8 @@ void StartupShutdownTest::OwnFilesThatAreLinksAreNotWrittenThrough() {
         hv::testing::WriteWholeFile(outside / name, "a file outside the program's folder");
         std::filesystem::create_symlink(outside / name, fixture.data / name);
     }
+    // The default settings start with the import dialog, which is cancelled here.
+    fixture.prompter.QueueFile(std::nullopt);
     fixture.window->Startup();
     const auto told = [&fixture](const std::string& part) {
         return std::count_if(
