@@ -25,4 +25,9 @@ std::string FileKindName(unsigned mode);
 /// folder"); empty when `path` is no symbolic link or does not exist.
 std::string SymbolicLinkRefusal(const std::filesystem::path& path, std::string_view what);
 
+/// The words that follow SymbolicLinkRefusal's in the refusal of one of the program's own files.
+inline constexpr const char* kNotThroughLinks =
+    ": the program does not read or replace its own files through links, so that it never "
+    "changes a file outside its folder.";
+
 }  // namespace hv

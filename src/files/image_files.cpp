@@ -9,7 +9,6 @@
 #include "core/sample.h"
 #include "files/dome_image_load.h"
 #include "files/folder_paths.h"
-#include "files/program_folder.h"
 #include "files/radiance_backup.h"
 
 namespace hv {

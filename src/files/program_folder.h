@@ -5,12 +5,6 @@
 
 namespace hv {
 
-/// The words that follow SymbolicLinkRefusal's (path_kind.h) in every refusal of one of the
-/// program's own files that is a symbolic link.
-inline constexpr const char* kNotThroughLinks =
-    ": the program does not read or replace its own files through links, so that it never "
-    "changes a file outside its folder.";
-
 /// Where the program's own files are. Read-only assets ("Default.jpg", "Cursors", "Spectra",
 /// "HVHelp.pdf") come from the asset folder; files the program writes (the settings file, the
 /// solution undo levels, the scratch images, a rewritten default image or user palette) go to

@@ -12,7 +12,6 @@
 
 #include "base/atomic_write.h"
 #include "base/path_kind.h"
-#include "files/program_folder.h"
 
 namespace hv {
 namespace fs = std::filesystem;
