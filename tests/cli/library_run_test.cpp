@@ -226,8 +226,12 @@ TEST(LibraryPlanTest, TwoWritesIntoOneFileAreRefusedBeforeAnyMapRuns) {
          "{name}.2pm",
          ""},
     };
-    // The names are relative, as on a command line: compared in a folder of the test's own.
+    // The names are relative, as on a command line: compared in a folder of the test's own,
+    // whose output folders exist (the plan checks them too).
     TempFolder folder;
+    for (const char* output : {"a", "b", "m"}) {
+        fs::create_directory(folder / output);
+    }
     const WorkingFolder inFolder(folder.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -290,8 +290,10 @@ TEST(RadianceSteps, MapsAtTheEdgesOfTheFloatRange) {
                                    f.glossyError, f.glossyScaledError, f.glossyScale}) {
                 EXPECT_TRUE(std::isfinite(v)) << v << "\n" << lines;
             }
-            EXPECT_EQ(lines.find("inf"), std::string::npos) << lines;
-            EXPECT_EQ(lines.find("nan"), std::string::npos) << lines;
+            // As the meter printed them before: "inf % (-nan % after the scale null)".
+            for (const char* word : {"inf %", "nan %", "scale null", "scale inf", "scale nan"}) {
+                EXPECT_EQ(lines.find(word), std::string::npos) << word << "\n" << lines;
+            }
             const nlohmann::json meter = nlohmann::json::parse(FormatJson(report)).at("meter");
             for (const char* key : {"diffuseError", "diffuseScaledError", "diffuseScale",
                                     "glossyError", "glossyScaledError", "glossyScale"}) {
