@@ -68,9 +68,9 @@ inline constexpr double kRigEnergySumTolerance = 1e-3;
 /// the map holds none". Empty when they add up.
 std::string RigEnergySumProblem(const LightRig& rig);
 
-/// The energy's luminance and its colour (energy / luminance), as a renderer's light takes
-/// them: intensity x colour gives back the energy. A black light has intensity 0 and colour
-/// (1, 1, 1).
+/// The energy as a renderer's light takes it, an intensity and a colour whose largest channel
+/// is 1 (renderers and their colour pickers may clamp a colour channel above 1): intensity x
+/// colour gives back the energy. A black light has intensity 0 and colour (1, 1, 1).
 struct IntensityAndColour {
     double intensity = 0.0;
     RgbEnergy colour{1.0, 1.0, 1.0};
