@@ -140,6 +140,8 @@ class AnalysisFidelityTest : public QObject {
     void StatusFigureText();
     void ResetPreferencesShowsTheRealAutoUpdate();
     void PreviewOfAnotherStateSaysSoWithoutAutoUpdate();
+    void FiguresKeepOneFormat_data();
+    void FiguresKeepOneFormat();
     void PlotAxisHoldsALargerSolution_data();
     void PlotAxisHoldsALargerSolution();
 };
@@ -525,6 +527,45 @@ void AnalysisFidelityTest::PlotAxisHoldsALargerSolution() {
     QVERIFY(std::abs(curveEnd - 10.0 / std::log2(most)) < 1e-9);
     const QImage picture = plot.grab().toImage();
     QVERIFY(!picture.isNull());
+}
+
+void AnalysisFidelityTest::FiguresKeepOneFormat_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("energy");
+    QTest::addColumn<QString>("scaleText");
+    QTest::addColumn<QString>("energyText");
+    QTest::newRow("scale one, small map") << 1.0 << 12.5678 << "at scale 1.000"
+                                          << "12.57";
+    QTest::newRow("bright map") << 0.375 << 14380.254 << "at scale 0.375"
+                                << "14380.25";
+    QTest::newRow("very bright map") << 1.02 << 3.5e7 << "at scale 1.020"
+                                     << "35000000.00";
+    QTest::newRow("dim map") << 2.5 << 0.001234 << "at scale 2.500"
+                             << "0.00123";
+}
+
+// The figures read alike whatever their size: three decimals for every scale, two for every
+// energy, never an exponent.
+void AnalysisFidelityTest::FiguresKeepOneFormat() {
+    QFETCH(double, scale);
+    QFETCH(double, energy);
+    QFETCH(QString, scaleText);
+    QFETCH(QString, energyText);
+    hv::FidelityReading reading;
+    reading.hasMap = reading.hasSolution = true;
+    reading.lights = 64;
+    reading.figures.diffuseScale = scale;
+    reading.figures.glossyScale = scale;
+    reading.lightsEnergy = energy;
+    reading.mapEnergy = energy;
+    QStringList lines;
+    for (const std::string& line : hv::ReadingLines(reading))
+        lines << QString::fromStdString(line);
+    const QString text = lines.join('\n');
+    QCOMPARE(text.count(scaleText), 2);
+    QVERIFY2(lines.last() == QStringLiteral("Total energy %1 (map %1)").arg(energyText),
+             qPrintable(lines.last()));
+    QVERIFY(!text.contains(QStringLiteral("e+")) && !text.contains(QStringLiteral("e-")));
 }
 
 QTEST_MAIN(AnalysisFidelityTest)

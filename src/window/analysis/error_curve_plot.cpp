@@ -1,5 +1,6 @@
 #include "window/analysis/error_curve_plot.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -131,13 +132,19 @@ void ErrorCurvePlot::paintEvent(QPaintEvent*) {
         ticks.push_back(lights);
     if (ticks.back() < most)
         ticks.push_back(most);
-    for (const double lights : ticks) {
-        const double x = Place(lights, low)->x();
+    const QFontMetrics tickMetrics(small);
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const double x = Place(ticks[i], low)->x();
         painter.setPen(QColor(225, 225, 225));
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+        // A label too close to the next one ("1024" before "2048") gives way to it.
+        const QString label = QString::number(static_cast<int>(ticks[i]));
+        if (i + 1 < ticks.size() &&
+            Place(ticks[i + 1], low)->x() - x < tickMetrics.horizontalAdvance(label) + 6)
+            continue;
         painter.setPen(Qt::black);
         painter.drawText(QRectF(x - 20, area.bottom() + 2, 40, 12), Qt::AlignHCenter | Qt::AlignTop,
-                         QString::number(static_cast<int>(lights)));
+                         label);
     }
     for (double error = low; error <= high * 1.0001; error *= 10.0) {
         const double y = Place(1.0, error)->y();

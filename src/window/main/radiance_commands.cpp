@@ -167,9 +167,11 @@ std::string PercentText(double fraction) {
 
 namespace {
 
+// Always three decimals, so that the two scales line up ("1.030", "0.375") and never turn into
+// exponents.
 std::string Scale(double k) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3g", k);
+    std::snprintf(text, sizeof text, "%.3f", k);
     return text;
 }
 
