@@ -135,8 +135,8 @@ PreviewPicture LabelledPreview(const PreviewPicture& picture, int size) {
                     scale);
     }
     const std::string_view key =
-        s >= 160 ? "BELOW: LIGHTS - MAP. BLUE = TOO LITTLE LIGHT, RED = TOO MUCH (FULL AT 10 %)"
-                 : "BELOW: BLUE TOO LITTLE, RED TOO MUCH";
+        s >= 160 ? "LOWER ROW: LIGHTS - MAP. BLUE = TOO LITTLE LIGHT, RED = TOO MUCH (FULL AT 10 %)"
+                 : "LOWER ROW: BLUE TOO LITTLE, RED TOO MUCH";
     DrawCentred(labelled, key, labelled.width / 2, top + picture.height + kMargin / 4, scale);
     return labelled;
 }
