@@ -12,6 +12,7 @@
 #include "radiance/energy_samplers.h"
 #include "radiance/light_energies.h"
 #include "radiance/light_relaxation.h"
+#include "radiance/preview_labels.h"
 #include "radiance/radiance_loader.h"
 
 namespace hv::cli {
@@ -254,7 +255,8 @@ std::optional<PreviewPicture> RadianceRun::Preview(const Solution& samples,
     if (map == nullptr)
         return std::nullopt;
     const SpherePreview preview(*map);
-    return preview.Render(MeterLightsOf(samples, energies.lights));
+    // A picture on its own: its captions say which sphere is which.
+    return LabelledPreview(preview.Render(MeterLightsOf(samples, energies.lights)), preview.Size());
 }
 
 std::vector<std::string> MeterLines(const MeterReport& report) {

@@ -252,6 +252,23 @@ TEST_F(RigFiles, JsonKeepsToItsSchema) {
     EXPECT_EQ(testing::SchemaViolations(schema, broken).size(), 2u);
 }
 
+// The keys stand in the documented order, the map's record before the long list of lights, as
+// a person reading the file (or a streaming reader) expects them.
+TEST_F(RigFiles, JsonKeysComeInTheDocumentedOrder) {
+    const std::string text = RigJsonText(Rig());
+    std::size_t previous = 0;
+    for (const char* key :
+         {"\"format\"", "\"version\"", "\"map\"", "\"orientation\"", "\"lights\""}) {
+        const std::size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << key;
+        EXPECT_GT(at, previous) << key << " out of order in\n" << text.substr(0, 400);
+        previous = at;
+    }
+    const std::size_t light = text.find("\"index\"");
+    EXPECT_LT(light, text.find("\"direction\""));
+    EXPECT_LT(text.find("\"direction\""), text.find("\"energy\""));
+}
+
 TEST_F(RigFiles, CsvHasAHeaderAndOneLineALight) {
     const LightRig rig = Rig({RigFrame::Blender, 0.0});
     ASSERT_TRUE(WriteLightRig(rig, folder_ / "rig.CSV").ok());
@@ -394,7 +411,8 @@ INSTANTIATE_TEST_SUITE_P(
                [](json& d) {
                    d["lights"][2]["direction"] = {0, 0, 0};
                },
-               "", "light 3"},
+               // Counted from 0, as the file's lists and their "index" count.
+               "", "light 2 "},
         BadRig{"ShortDirection",
                [](json& d) {
                    d["lights"][0]["direction"] = {1, 0};

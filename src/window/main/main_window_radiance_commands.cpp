@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "base/rounding.h"
 #include "files/startup_settings.h"
@@ -14,8 +15,42 @@
 #include "window/main/background_work.h"
 #include "window/main/main_menus.h"
 #include "window/main/main_window.h"
+#include "window/toolbars/toolbar_widget.h"
 
 namespace hv {
+namespace {
+
+/// The diffuse error of the solution before the relaxation (its energies as the meter takes
+/// them) and after (the relaxed lights' Voronoi energies, which a moved solution gets).
+std::pair<double, double> RelaxedDiffuseErrors(const RadianceMap& map, const MapResponse& response,
+                                               const Solution& before,
+                                               const RadianceCommandState& state,
+                                               const Solution& after) {
+    const FidelityFigures was =
+        MeasureFidelity(response, MeterLightsOf(before, SolutionLightEnergies(map, before, state)));
+    const FidelityFigures now =
+        MeasureFidelity(response, MeterLightsOf(after, VoronoiLightEnergies(map, after)));
+    return {was.diffuseError, now.diffuseError};
+}
+
+QString RelaxNotice(int passes, const std::optional<std::pair<double, double>>& diffuse) {
+    QString notice = passes == 1 ? QStringLiteral("Lights relaxed in 1 pass")
+                                 : QStringLiteral("Lights relaxed in %1 passes").arg(passes);
+    if (!diffuse) {
+        return notice;
+    }
+    const QString before = QString::fromStdString(PercentText(diffuse->first));
+    const QString after = QString::fromStdString(PercentText(diffuse->second));
+    // The relaxation lowers the spread of the map about the lights, not the diffuse error
+    // itself: where the error rises (cells cut by the half dome's horizon, energies of the
+    // sampler's regions given up for Voronoi cells) the user must hear it.
+    if (diffuse->second > diffuse->first) {
+        return notice + QStringLiteral("; diffuse error rose %1 \u2192 %2").arg(before, after);
+    }
+    return notice + QStringLiteral(", diffuse error %1 \u2192 %2").arg(before, after);
+}
+
+}  // namespace
 
 void MainWindow::AddRadianceCommands() {
     QMenu* menu = menus_->Menu("mnuSolution");
@@ -64,6 +99,7 @@ void MainWindow::RunEnergySampler(EnergySampler sampler) {
     request.captions = {"Number of lights...", "", "", ""};
     request.value1 = {double(radiance_.settings.lightCount), double(kMinLightCount),
                       double(kMaxLightCount)};
+    request.enterAccepts = true;
     const std::optional<NumberDialogAnswer> answer = prompter_.AskNumbers(request);
     if (!answer) {
         EnableForm({}, true);
@@ -90,30 +126,61 @@ void MainWindow::RunEnergySampler(EnergySampler sampler) {
                                      qsizetype(SamplerFailedNotice(sampler).size())),
                    QString(), 1);
     }
-    StoreSolutionUndoLevel();
+    StoreRadianceUndoLevel();
     EnableForm({}, true);
     ClampHeldSolution();
+}
+
+void MainWindow::StoreRadianceUndoLevel() {
+    StoreSolutionUndoLevel();
+    exactUndo_.Record(currentUndoLevel_, solution_.GetSolution(), radiance_);
+}
+
+void MainWindow::RunRadianceWork(const QString& why, const std::function<void()>& work) {
+    stopWork_ = shutDown_;
+    backgroundWork_ = true;
+    const QString tip = why + QStringLiteral(": the toolbars wait for it (Esc stops it)");
+    for (ToolbarWidget* toolbar : {toolbarFileDisplay_, toolbarFiltersEffects_, toolbarSolution_}) {
+        toolbar->SetBusy(true, tip);
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    RunInBackground(work);
+    QGuiApplication::restoreOverrideCursor();
+    for (ToolbarWidget* toolbar : {toolbarFileDisplay_, toolbarFiltersEffects_, toolbarSolution_}) {
+        toolbar->SetBusy(false);
+    }
+    backgroundWork_ = false;
 }
 
 void MainWindow::CmdRelaxLights() {
     if (!RigCommandReady()) {
         return;
     }
+    const Solution solution = solution_.GetSolution();
+    if (std::none_of(solution.begin(), solution.end(),
+                     [](const Sample& sample) { return sample.unlocked; })) {
+        ShowStatus(QStringLiteral("Every sample is locked: no light was moved"), QString(), 1);
+        return;
+    }
     SolutionViewOn();
-    EnableForm({}, false);
+    // File > Quit stays: Ctrl+Q ends the program at once, the relaxation with it.
+    EnableForm({QStringLiteral("mnuFile"), QStringLiteral("mnuQuit")}, false);
     const QString step = QStringLiteral("Relaxing lights");
     ShowStatus(QString(), step, 0);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 
     // The worker gets copies; the window keeps painting meanwhile, and hears of each whole
     // percent through its event loop.
-    const Solution solution = solution_.GetSolution();
     const RadianceMap map = CommandRadiance();
+    const RadianceCommandState state = radiance_;
     std::optional<SolutionRelaxation> relaxed;
-    RunInBackground([&] {
+    std::optional<std::pair<double, double>> diffuse;
+    RunRadianceWork(QStringLiteral("Relaxing lights"), [&] {
         int shown = 0;
+        // The meter's map side first (a tenth of the time): the notice compares the diffuse
+        // error before and after, which the relaxation does not promise to lower.
+        const MapResponse response = ComputeMapResponse(map);
         relaxed = RelaxSolution(map, solution, kDefaultRelaxationPasses, [&](double fraction) {
-            const int percent = std::clamp(RoundToInt(100.0 * fraction), 0, 100);
+            const int percent = std::clamp(RoundToInt(99.0 * fraction), 0, 99);
             if (percent > shown) {
                 shown = percent;
                 QMetaObject::invokeMethod(
@@ -121,8 +188,12 @@ void MainWindow::CmdRelaxLights() {
                     Qt::QueuedConnection);
             }
         });
+        if (relaxed->samples != solution) {
+            diffuse = RelaxedDiffuseErrors(map, response, solution, state, relaxed->samples);
+        }
+        QMetaObject::invokeMethod(
+            this, [this, step] { ShowStatus(QString(), step, 100); }, Qt::QueuedConnection);
     });
-    QGuiApplication::restoreOverrideCursor();
     if (shutDown_) {
         return;
     }
@@ -134,11 +205,8 @@ void MainWindow::CmdRelaxLights() {
     } else if (relaxed->samples == solution) {
         ShowStatus(QStringLiteral("The lights are relaxed already: none moved"), QString(), 1);
     } else if (SetSolution(relaxed->samples)) {
-        StoreSolutionUndoLevel();
-        ShowStatus(relaxed->passes == 1
-                       ? QStringLiteral("Lights relaxed in 1 pass")
-                       : QStringLiteral("Lights relaxed in %1 passes").arg(relaxed->passes),
-                   QString(), 1);
+        StoreRadianceUndoLevel();
+        ShowStatus(RelaxNotice(relaxed->passes, diffuse), QString(), 1);
         RedrawViewport(RedrawMode::Full());
     }
     EnableForm({}, true);

@@ -65,6 +65,7 @@ void MainWindow::Startup() {
 
     currentUndoLevel_ = 0;
     currentUndoLevel_ = undoStore_.SaveUndoLevel(solution_.GetSolution(), currentUndoLevel_);
+    exactUndo_.Clear();
 
     blnIsSolution_ = true;
     blnIsSolutionSaved_ = false;
@@ -110,6 +111,8 @@ void MainWindow::Shutdown() {
         return;
     }
     shutDown_ = true;
+    // Work on a worker thread stops at its next check; its results go nowhere.
+    stopWork_ = true;
     // A Solution button may be held down (Quit from the keyboard): its simulation runs in a
     // loop below this call, and its release will never come once the window has gone.
     blnStopSimulation_ = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/sample.h"
+#include "radiance/energy_fit.h"
 #include "radiance/energy_samplers.h"
 #include "radiance/fidelity_meter.h"
 #include "radiance/light_energies.h"
@@ -76,6 +77,11 @@ void NotePictureWithoutFile(RadianceCommandState& state);
 /// the file of the picture, as the user chose it; empty for a picture of no file.
 std::string RigMapFile(const RadianceCommandState& state, const RadianceMap& map);
 
+/// The map's file as a rig written to `rigFile` records it: relative to the rig's folder (just
+/// the name when both stand in one folder, so that the two may move together), the whole path
+/// where no relative one leads there (another drive); empty for none.
+std::string RigMapFileFor(const std::string& mapFile, const std::filesystem::path& rigFile);
+
 /// A fingerprint of a map's size and every value: kept energies hold only for the map they were
 /// made on, and maps of the same size (every dome's is) differ in their values alone.
 std::uint64_t MapFingerprint(const RadianceMap& map);
@@ -116,18 +122,24 @@ std::shared_ptr<const MapResponse> KeptFitResponse(const RadianceCommandState& s
 /// starting from `current` (one per sample). `energies` keeps each light's solid angle and
 /// radius and carries the fitted energy; it equals `current` when the fit could not improve
 /// them.
+/// `control` follows and stops the fit (see EnergyFitControl): a stopped fit hands `current`
+/// back with `cancelled` set; a fit that cannot help (EnergyFit::settled) answers at once.
 struct SolutionEnergyFit {
     std::vector<LightEnergy> energies;
     bool improved = false;
+    bool cancelled = false;
+    bool settled = false;
     FidelityFigures before;
     FidelityFigures after;
 };
 SolutionEnergyFit FitSolutionEnergies(const RadianceMap& map, const MapResponse& response,
                                       const Solution& solution,
-                                      const std::vector<LightEnergy>& current);
+                                      const std::vector<LightEnergy>& current,
+                                      const EnergyFitControl& control = {});
 
-/// The status line's report of a fit: "Light energies fitted: diffuse error 0.43 % -> 0.20 %"
-/// or that nothing better was found and the energies stay.
+/// The status line's report of a fit: "Light energies fitted: diffuse error 0.43 % -> 0.20 %",
+/// that they are fitted already (no fit can help), that the fit was stopped, or that nothing
+/// better was found and the energies stay.
 std::string EnergyFitNotice(const SolutionEnergyFit& fit);
 
 }  // namespace hv

@@ -234,6 +234,9 @@ void PreferencesDialog::ResetPreferences() {
     window_.Buffer().SetUndoLevels(settings.undoLevels);
     window_.LayoutMainWindow();
     LoadSettingsIntoInterface();
+    // The analysis window's "Auto-update" is a setting too: it must not show a state the
+    // redraws no longer follow.
+    emit window_.SettingsReplaced();
     RedrawOverlays();
     window_.ShowStatus(QStringLiteral("Preferences reset to default"), QString(), 1);
 }
