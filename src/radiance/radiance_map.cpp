@@ -6,7 +6,8 @@
 namespace hv {
 
 RadianceMap::RadianceMap(int width, int height) {
-    if (width < 1 || height < 1) return;
+    if (width < 1 || height < 1)
+        return;
     width_ = width;
     height_ = height;
     values_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0.0f);

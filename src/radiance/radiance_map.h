@@ -29,7 +29,7 @@ inline double Luminance(const LinearRgb& c) {
 /// a half dome W x W/4 (600 x 150, the upper hemisphere only). Values are row-major, three floats
 /// (R, G, B) a pixel, finite and never negative.
 class RadianceMap {
-public:
+  public:
     RadianceMap() = default;
     /// A black map of width x height pixels; an empty map when either is below 1.
     RadianceMap(int width, int height);
@@ -55,7 +55,7 @@ public:
 
     friend bool operator==(const RadianceMap&, const RadianceMap&) = default;
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<float> values_;
