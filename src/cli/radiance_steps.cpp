@@ -95,8 +95,9 @@ StepOutcome RadianceRun::RunSampler(const BatchStep& step, SolutionHolder& solut
     std::string notice = std::exchange(cleanedNotice_, {});
     if (horizon_ == Horizon::Split && !sampling.horizonSplit && fullDome_) {
         notice += (notice.empty() ? "" : "; ") +
-                  std::string("one light cannot keep to one side of the horizon: its cell is "
-                              "the whole map");
+                  std::string(
+                      "one light cannot keep to one side of the horizon: its cell is "
+                      "the whole map");
     }
     // A new sampling starts from its regions again, even where it places the same lights.
     fitted_.clear();
@@ -155,8 +156,8 @@ StepOutcome RadianceRun::Relax(const BatchStep& step, SolutionHolder& solution) 
         RelaxSolution(*map, before, passes, {}, split ? Horizon::Split : Horizon::Free);
     std::string notice = std::exchange(cleanedNotice_, {});
     if (split) {
-        notice += (notice.empty() ? "" : "; ") +
-                  std::string("cells kept to their sides of the horizon");
+        notice +=
+            (notice.empty() ? "" : "; ") + std::string("cells kept to their sides of the horizon");
     }
     if (relaxed.samples == before) {
         notice += (notice.empty() ? "" : "; ") + std::string("no light moved");

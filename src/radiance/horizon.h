@@ -33,9 +33,11 @@ inline int HorizonRow(const RadianceMap& map) {
 }
 
 /// Whether a unit direction (Z to the zenith) points below the horizon. A direction on the
-/// horizon itself counts as above, as the middle row of HorizonRow does.
+/// horizon itself counts as above, as the middle row of HorizonRow does; "on" allows for
+/// rounding (|z| up to 1e-9, far below the 1e-4 a pixel's centre lies off the horizon on the
+/// largest map), so the light of a cell of that middle row alone keeps to its cell's side.
 inline bool BelowHorizon(const Direction& direction) {
-    return direction.z < 0.0;
+    return direction.z < -1e-9;
 }
 
 /// "split" or "free": the batch command's and the settings file's words.

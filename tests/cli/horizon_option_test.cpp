@@ -100,7 +100,8 @@ TEST(HorizonOption, FloorFigureInTheMeterAndTheJson) {
               std::string::npos)
         << relaxed.steps[1].outcome.notice;
     EXPECT_EQ(relaxed.meter->cells, "voronoi");
-    EXPECT_LT(relaxed.meter->figures.floorDiffuseError, 0.5 * free.meter->figures.floorDiffuseError);
+    EXPECT_LT(relaxed.meter->figures.floorDiffuseError,
+              0.5 * free.meter->figures.floorDiffuseError);
 }
 
 }  // namespace

@@ -86,10 +86,8 @@ void MainWindow::RunEnergySampler(EnergySampler sampler) {
     }
     (void)SaveRadianceSettings(radiance_.settings, RadianceSettingsFile());
 
-    const Horizon horizon =
-        radiance_.settings.horizon == "free" ? Horizon::Free : Horizon::Split;
-    EnergySampling sampling =
-        SampleByEnergy(map, sampler, radiance_.settings.lightCount, horizon);
+    const Horizon horizon = radiance_.settings.horizon == "free" ? Horizon::Free : Horizon::Split;
+    EnergySampling sampling = SampleByEnergy(map, sampler, radiance_.settings.lightCount, horizon);
     const bool done = !sampling.samples.empty() && SetSolution(sampling.samples);
     if (done) {
         // Kept before the redraw, which hands the solution to the fidelity figures: they must
@@ -156,8 +154,8 @@ void MainWindow::CmdRelaxLights() {
         ShowStatus(QStringLiteral("The lights are relaxed already: none moved"), QString(), 1);
     } else if (SetSolution(relaxed->samples)) {
         if (split) {
-            radiance_.relaxedSplit = RadianceCommandState::RelaxedSplit{
-                solution_.GetSolution(), map.Width(), map.Height()};
+            radiance_.relaxedSplit = RadianceCommandState::RelaxedSplit{solution_.GetSolution(),
+                                                                        map.Width(), map.Height()};
         }
         StoreSolutionUndoLevel();
         ShowStatus(relaxed->passes == 1
