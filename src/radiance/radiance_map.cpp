@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace hv {
 
@@ -23,6 +24,12 @@ void RadianceMap::Set(int x, int y, const LinearRgb& value) {
     values_[i] = value.r;
     values_[i + 1] = value.g;
     values_[i + 2] = value.b;
+}
+
+void RadianceMap::SetEnergyCentres(std::vector<float> offsets) {
+    if (offsets.size() != values_.size())
+        offsets.clear();
+    energyCentres_ = std::move(offsets);
 }
 
 double RadianceMap::PixelSolidAngle(int y) const {
