@@ -248,6 +248,7 @@ class Run {
     // else into the wrapper image whose load reads the radiance with it.
     bool LoadImage() {
         radiance_.emplace(options_.image, settings_.completeSphere);
+        radiance_->SetHorizon(options_.horizon.value_or(kDefaultHorizon));
         if (NeedsWrapperImage(options_) ? !LoadWrapperImage(true) : !LoadRadianceOnly()) {
             return false;
         }

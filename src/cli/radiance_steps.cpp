@@ -104,7 +104,7 @@ StepOutcome RadianceRun::RunSampler(const BatchStep& step, SolutionHolder& solut
     if (map == nullptr) {
         return {false, std::string(SamplerFailedNotice(sampler)), error};
     }
-    EnergySampling sampling = SampleByEnergy(*map, sampler, count);
+    EnergySampling sampling = SampleByEnergy(*map, sampler, count, horizon_);
     if (sampling.samples.empty()) {
         return {false, std::string(SamplerFailedNotice(sampler)), "the radiance map is empty"};
     }
@@ -114,11 +114,19 @@ StepOutcome RadianceRun::RunSampler(const BatchStep& step, SolutionHolder& solut
     (void)ClampSolution(solution, kDomeWidth, DomeHeight(fullDome_));
     sampled_ = solution.View();
     regions_ = std::move(sampling.regions);
+    split_ = sampling.horizonSplit ? sampled_ : Solution{};
+    std::string notice = std::exchange(cleanedNotice_, {});
+    if (horizon_ == Horizon::Split && !sampling.horizonSplit && fullDome_) {
+        notice += (notice.empty() ? "" : "; ") +
+                  std::string(
+                      "one light cannot keep to one side of the horizon: its cell is "
+                      "the whole map");
+    }
     // A new sampling starts from its regions again, even where it places the same lights.
     fitted_.clear();
     fittedSamples_.clear();
     // The load's word on invalid values goes with the step that read the image.
-    return {true, std::string(SamplerCompletedNotice(sampler)), std::exchange(cleanedNotice_, {})};
+    return {true, std::string(SamplerCompletedNotice(sampler)), notice};
 }
 
 const MapResponse* RadianceRun::Response(std::string& error) {
@@ -144,9 +152,12 @@ std::optional<SolutionEnergies> RadianceRun::Energies(const Solution& samples, E
             "--energy region: the solution is not an energy-balanced sampler's, so its "
             "energies come from Voronoi cells";
     }
+    if (useRegions)
+        return SolutionEnergies{RegionLightEnergies(*map, regions_), "region"};
     return SolutionEnergies{
-        useRegions ? RegionLightEnergies(*map, regions_) : VoronoiLightEnergies(*map, samples),
-        useRegions ? "region" : "voronoi"};
+        VoronoiLightEnergies(*map, samples,
+                             SplitAtHorizon(samples) ? Horizon::Split : Horizon::Free),
+        "voronoi"};
 }
 
 StepOutcome RadianceRun::Relax(const BatchStep& step, SolutionHolder& solution) {
@@ -163,14 +174,22 @@ StepOutcome RadianceRun::Relax(const BatchStep& step, SolutionHolder& solution) 
     }
     const int passes = step.value ? RoundToInt(*step.value) : kDefaultRelaxationPasses;
     const Solution before = solution.View();
-    const SolutionRelaxation relaxed = RelaxSolution(*map, before, passes);
+    const bool split = SplitAtHorizon(before);
+    const SolutionRelaxation relaxed =
+        RelaxSolution(*map, before, passes, {}, split ? Horizon::Split : Horizon::Free);
     std::string notice = std::exchange(cleanedNotice_, {});
+    if (split) {
+        notice +=
+            (notice.empty() ? "" : "; ") + std::string("cells kept to their sides of the horizon");
+    }
     if (relaxed.samples == before) {
         notice += (notice.empty() ? "" : "; ") + std::string("no light moved");
         return {true, kRelaxed, notice};
     }
     (void)solution.SetSolution(relaxed.samples);
     (void)ClampSolution(solution, kDomeWidth, DomeHeight(fullDome_));
+    if (split)
+        split_ = solution.View();
     char spread[96];
     std::snprintf(spread, sizeof spread, "%d passes, spread %.4g -> %.4g", relaxed.passes,
                   relaxed.spreadBefore, relaxed.spreadAfter);
@@ -278,6 +297,9 @@ std::vector<std::string> MeterLines(const MeterReport& report) {
         std::snprintf(angle, sizeof angle, "none (no mean direction)");
     }
     lines.push_back(std::string("Mean direction error: ") + angle);
+    lines.push_back("Floor diffuse error: " + Percent(f.floorDiffuseError) +
+                    " (light from below the horizon blocked; free: " + Percent(f.diffuseError) +
+                    ")");
     return lines;
 }
 
@@ -289,6 +311,7 @@ nlohmann::ordered_json MeterJson(const MeterReport& report) {
             {"energy", report.cells},
             {"normals", report.normals},
             {"diffuseError", f.diffuseError},
+            {"floorDiffuseError", f.floorDiffuseError},
             {"diffuseScaledError", f.diffuseScaledError},
             {"diffuseScale", f.diffuseScale},
             {"glossyError", f.glossyError},

@@ -93,13 +93,24 @@ const RadianceMap& MainWindow::CommandRadiance() {
 void MainWindow::RunEnergySampler(EnergySampler sampler) {
     SolutionViewOn();
     EnableForm({}, false);
+    const RadianceMap& map = CommandRadiance();
+    // On a half dome nothing lies below the horizon: the choice is moot and not offered.
+    const bool fullDome = map.IsFullDome();
     NumberDialogRequest request;
     request.title = sampler == EnergySampler::MedianCut ? "Median cut sampling variables"
                                                         : "Variance minimisation variables";
-    request.captions = {"Number of lights...", "", "", ""};
+    request.captions = {"Number of lights...",
+                        fullDome ? "Split at the horizon (1 yes, 0 no)..." : "", "", ""};
     request.value1 = {double(radiance_.settings.lightCount), double(kMinLightCount),
                       double(kMaxLightCount)};
     request.enterAccepts = true;
+    request.value2 = {radiance_.settings.horizon == "free" ? 0.0 : 1.0, 0.0, 1.0};
+    request.captionHelp[1] =
+        "1: every light's cell lies wholly above or wholly below the horizon, so that a floor "
+        "in the scene hides whole lights and none carries ground light into the sky or sky "
+        "light under the floor. The figure on a floor drops; the one without a floor rises "
+        "a little.\r\n0: cells may span the horizon (the sampler's cuts go wherever it finds "
+        "best).";
     const std::optional<NumberDialogAnswer> answer = prompter_.AskNumbers(request);
     if (!answer) {
         EnableForm({}, true);
@@ -107,16 +118,20 @@ void MainWindow::RunEnergySampler(EnergySampler sampler) {
     }
     radiance_.settings.lightCount = RoundToInt(
         std::clamp<double>(answer->value1, double(kMinLightCount), double(kMaxLightCount)));
+    if (fullDome) {
+        radiance_.settings.horizon = answer->value2 >= 0.5 ? "split" : "free";
+    }
     (void)SaveProgramRadianceSettings(radiance_.settings, RadianceSettingsFile());
 
-    const RadianceMap& map = CommandRadiance();
-    EnergySampling sampling = SampleByEnergy(map, sampler, radiance_.settings.lightCount);
+    const Horizon horizon = radiance_.settings.horizon == "free" ? Horizon::Free : Horizon::Split;
+    EnergySampling sampling = SampleByEnergy(map, sampler, radiance_.settings.lightCount, horizon);
     const bool done = !sampling.samples.empty() && SetSolution(sampling.samples);
     if (done) {
         // Kept before the redraw, which hands the solution to the fidelity figures: they must
         // see the sampler's regions, not the Voronoi cells of a solution they do not know.
-        radiance_.lastSampling = RadianceCommandState::Sampling{
-            solution_.GetSolution(), std::move(sampling.regions), map.Width(), map.Height()};
+        radiance_.lastSampling =
+            RadianceCommandState::Sampling{solution_.GetSolution(), std::move(sampling.regions),
+                                           map.Width(), map.Height(), sampling.horizonSplit};
         ShowStatus(QString::fromUtf8(SamplerCompletedNotice(sampler).data(),
                                      qsizetype(SamplerCompletedNotice(sampler).size())),
                    QString(), 1);
@@ -172,6 +187,8 @@ void MainWindow::CmdRelaxLights() {
     // percent through its event loop.
     const RadianceMap map = CommandRadiance();
     const RadianceCommandState state = radiance_;
+    // A split solution relaxes within the sides of the horizon and stays split.
+    const bool split = SplitAtHorizon(map, solution, radiance_);
     std::optional<SolutionRelaxation> relaxed;
     std::optional<std::pair<double, double>> diffuse;
     RunRadianceWork(QStringLiteral("Relaxing lights"), [&] {
@@ -179,15 +196,18 @@ void MainWindow::CmdRelaxLights() {
         // The meter's map side first (a tenth of the time): the notice compares the diffuse
         // error before and after, which the relaxation does not promise to lower.
         const MapResponse response = ComputeMapResponse(map);
-        relaxed = RelaxSolution(map, solution, kDefaultRelaxationPasses, [&](double fraction) {
-            const int percent = std::clamp(RoundToInt(99.0 * fraction), 0, 99);
-            if (percent > shown) {
-                shown = percent;
-                QMetaObject::invokeMethod(
-                    this, [this, step, percent] { ShowStatus(QString(), step, percent); },
-                    Qt::QueuedConnection);
-            }
-        });
+        relaxed = RelaxSolution(
+            map, solution, kDefaultRelaxationPasses,
+            [&](double fraction) {
+                const int percent = std::clamp(RoundToInt(99.0 * fraction), 0, 99);
+                if (percent > shown) {
+                    shown = percent;
+                    QMetaObject::invokeMethod(
+                        this, [this, step, percent] { ShowStatus(QString(), step, percent); },
+                        Qt::QueuedConnection);
+                }
+            },
+            split ? Horizon::Split : Horizon::Free);
         if (relaxed->samples != solution) {
             diffuse = RelaxedDiffuseErrors(map, response, solution, state, relaxed->samples);
         }
@@ -205,6 +225,10 @@ void MainWindow::CmdRelaxLights() {
     } else if (relaxed->samples == solution) {
         ShowStatus(QStringLiteral("The lights are relaxed already: none moved"), QString(), 1);
     } else if (SetSolution(relaxed->samples)) {
+        if (split) {
+            radiance_.relaxedSplit = RadianceCommandState::RelaxedSplit{solution_.GetSolution(),
+                                                                        map.Width(), map.Height()};
+        }
         StoreRadianceUndoLevel();
         ShowStatus(RelaxNotice(relaxed->passes, diffuse), QString(), 1);
         RedrawViewport(RedrawMode::Full());

@@ -92,6 +92,18 @@ EnergySource SolutionEnergySource(const RadianceMap& map, const Solution& soluti
                                                     : EnergySource::VoronoiCells;
 }
 
+bool SplitAtHorizon(const RadianceMap& map, const Solution& solution,
+                    const RadianceCommandState& state) {
+    const auto holds = [&](const Solution& split, int width, int height) {
+        return split == solution && width == map.Width() && height == map.Height();
+    };
+    return (state.lastSampling && state.lastSampling->horizonSplit &&
+            holds(state.lastSampling->solution, state.lastSampling->mapWidth,
+                  state.lastSampling->mapHeight)) ||
+           (state.relaxedSplit && holds(state.relaxedSplit->solution, state.relaxedSplit->mapWidth,
+                                        state.relaxedSplit->mapHeight));
+}
+
 std::vector<LightEnergy> SolutionLightEnergies(const RadianceMap& map, const Solution& solution,
                                                const RadianceCommandState& state) {
     switch (SolutionEnergySource(map, solution, state)) {
@@ -103,7 +115,8 @@ std::vector<LightEnergy> SolutionLightEnergies(const RadianceMap& map, const Sol
         case EnergySource::VoronoiCells:
             break;
     }
-    return VoronoiLightEnergies(map, solution);
+    return VoronoiLightEnergies(
+        map, solution, SplitAtHorizon(map, solution, state) ? Horizon::Split : Horizon::Free);
 }
 
 std::shared_ptr<const MapResponse> KeptFitResponse(const RadianceCommandState& state,
@@ -190,6 +203,8 @@ std::vector<std::string> FidelityLines(const FidelityFigures& figures, std::size
     lines.push_back("Diffuse error " + PercentText(figures.diffuseError) + " (" +
                     PercentText(figures.diffuseScaledError) + " at scale " +
                     Scale(figures.diffuseScale) + ")");
+    lines.push_back("On a floor " + PercentText(figures.floorDiffuseError) +
+                    " (light from below the horizon blocked)");
     lines.push_back("Glossy error " + PercentText(figures.glossyError) + " (" +
                     PercentText(figures.glossyScaledError) + " at scale " +
                     Scale(figures.glossyScale) + ")");

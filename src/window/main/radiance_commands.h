@@ -35,8 +35,18 @@ struct RadianceCommandState {
         std::vector<MapRegion> regions;  ///< one region per sample, in the map's pixels
         int mapWidth = 0;                ///< the map the regions were cut from
         int mapHeight = 0;
+        bool horizonSplit = false;  ///< every region keeps to one side of the horizon
     };
     std::optional<Sampling> lastSampling;
+    /// The last solution "Relax lights" made of a split one (it relaxed within the sides of the
+    /// horizon), on a map of this size: its Voronoi cells and a further relaxation keep to the
+    /// sides too.
+    struct RelaxedSplit {
+        Solution solution;
+        int mapWidth = 0;
+        int mapHeight = 0;
+    };
+    std::optional<RelaxedSplit> relaxedSplit;
     struct KeptEnergies {
         Solution solution;                  ///< the solution they belong to, exactly
         std::vector<LightEnergy> energies;  ///< one per sample
@@ -93,7 +103,14 @@ std::uint64_t MapFingerprint(const RadianceMap& map);
 EnergySource SolutionEnergySource(const RadianceMap& map, const Solution& solution,
                                   const RadianceCommandState& state);
 
-/// Each sample's energy on `map`, from the source SolutionEnergySource names.
+/// Whether `solution` keeps to the sides of the horizon on `map`: it is the one a split sampling
+/// made (lastSampling) or the one "Relax lights" made of a split one (relaxedSplit), on a map of
+/// that size. Its Voronoi cells and its relaxation keep to the sides too.
+bool SplitAtHorizon(const RadianceMap& map, const Solution& solution,
+                    const RadianceCommandState& state);
+
+/// Each sample's energy on `map`, from the source SolutionEnergySource names (Voronoi cells
+/// split at the horizon for a solution SplitAtHorizon names).
 std::vector<LightEnergy> SolutionLightEnergies(const RadianceMap& map, const Solution& solution,
                                                const RadianceCommandState& state);
 
@@ -102,7 +119,8 @@ bool UsesSamplerRegions(const RadianceMap& map, const Solution& solution,
                         const RadianceCommandState& state);
 
 /// The meter's figures as the analysis window shows them, one line each:
-/// "Diffuse error 0.52 % (0.40 % at scale 1.03)", "Glossy error ...", "Mean direction 1.2°
+/// "Diffuse error 0.52 % (0.40 % at scale 1.03)", "On a floor 0.61 % (light from below the
+/// horizon blocked)" (the floor figure), "Glossy error ...", "Mean direction 1.2°
 /// off", "64 lights, energies by Voronoi cells" (or "by the sampler's regions", "fitted
 /// energies", "energies from the light rig").
 std::vector<std::string> FidelityLines(const FidelityFigures& figures, std::size_t lights,
