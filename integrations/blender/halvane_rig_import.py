@@ -132,9 +132,10 @@ class Light:
 
 
 class Rig:
-    def __init__(self, map_file, map_name, orientation, lights):
+    def __init__(self, map_file, map_name, half_dome, orientation, lights):
         self.map_file = map_file
         self.map_name = map_name
+        self.half_dome = half_dome  # the map's image stands for the upper hemisphere only
         self.orientation = orientation
         self.lights = lights
 
@@ -223,6 +224,9 @@ def _read_rig(path):
     map_file = map_info.get("file", "")
     if not isinstance(map_file, str):
         raise RigError('"map": "file" is not a text')
+    dome = map_info.get("dome", "full")
+    if dome not in ("full", "half"):
+        raise RigError('"map": "dome" is neither "full" nor "half"')
     orientation = read_orientation(document.get("orientation"))
     lights = document.get("lights")
     if not isinstance(lights, list):
@@ -232,7 +236,7 @@ def _read_rig(path):
     if len(lights) > MAX_LIGHTS:
         raise RigError("it holds %d lights, more than %d" % (len(lights), MAX_LIGHTS))
     read = [_read_light(light, i, orientation.to_blender) for i, light in enumerate(lights)]
-    return Rig(map_file, _map_name(map_file, path), orientation, read)
+    return Rig(map_file, _map_name(map_file, path), dome == "half", orientation, read)
 
 
 # --- Lamps --------------------------------------------------------------------------------------
@@ -276,6 +280,12 @@ def import_rig(context, rig_path, world_map=None):
 
     rig = read_rig(rig_path)
     image = None
+    if world_map and rig.half_dome:
+        raise RigError(
+            "Cannot make %s the world: the rig %s is of a half dome, whose image stands for the "
+            "upper hemisphere only, and Blender's equirectangular world spreads an image over the "
+            "whole sphere." % (world_map, rig_path)
+        )
     if world_map:
         try:
             image = bpy.data.images.load(world_map, check_existing=True)

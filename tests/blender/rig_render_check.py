@@ -729,14 +729,55 @@ def check_refusals(work, addon, failures):
     except addon.RigError as error:
         if "no such map.exr" not in str(error):
             failures.append("the missing map's message %r does not name it" % str(error))
+    half = os.path.join(work, "half.json")
+    with open(half, "w", encoding="utf-8") as file:
+        document = json.load(open(good, encoding="utf-8"))
+        document["map"]["dome"] = "half"
+        json.dump(document, file)
+    try:
+        addon.import_rig(bpy.context, half, os.path.join(work, "half.exr"))
+        failures.append("a half-dome rig's map was made the world")
+    except addon.RigError as error:
+        if "half dome" not in str(error):
+            failures.append("the half dome's message %r does not say so" % str(error))
     if counts() != before:
         failures.append("refused rigs changed the file's data: %s became %s" % (before, counts()))
     if addon.main([]) != 2 or addon.main([good, "--world"]) != 2 or addon.main([good, "x"]) != 2:
         failures.append("the headless command accepts bad arguments")
 
 
+def check_operator(work, addon, failures):
+    """Installed as an add-on: File > Import has the entry, and the operator imports a rig and
+    reports a broken one without raising."""
+    bpy.ops.wm.read_factory_settings(use_empty=True)
+    addon.register()
+    try:
+        entries = [f.__name__ for f in bpy.types.TOPBAR_MT_file_import._dyn_ui_initialize()]
+        if "_menu_import" not in entries:
+            failures.append("File > Import has no entry for the rig")
+        good = os.path.join(work, "operator.json")
+        write_rig(good, {"frame": "usd", "rotationDegrees": 0}, [one_light((0.0, 1.0, 0.0))],
+                  map_file="Studio.exr")
+        if bpy.ops.import_scene.halvane_rig(filepath=good) != {"FINISHED"}:
+            failures.append("the import operator did not finish")
+        elif "Studio" not in bpy.data.collections or len(bpy.data.collections["Studio"].objects) != 1:
+            failures.append("the import operator made no collection with the lamp")
+        broken = os.path.join(work, "operator broken.json")
+        with open(broken, "w", encoding="utf-8") as file:
+            file.write("{}")
+        try:
+            result = bpy.ops.import_scene.halvane_rig(filepath=broken)
+        except RuntimeError:  # the operator's error report, as Blender raises it in background
+            result = {"CANCELLED"}
+        if result != {"CANCELLED"}:
+            failures.append("the import operator accepted a broken rig")
+    finally:
+        addon.unregister()
+
+
 def check_import(work, addon):
     failures = []
+    check_operator(work, addon, failures)
     check_frames(work, addon, failures)
     check_lamps(work, addon, failures)
     check_refusals(work, addon, failures)
