@@ -105,11 +105,10 @@ def read_orientation(value):
                 '"orientation": the frame %r is not one this add-on knows (%s)'
                 % (frame, ", ".join(sorted(_TO_BLENDER)))
             )
-        # The rotation turns the map counter-clockwise about the zenith of the rig's own frame.
-        # Frames whose handedness about the zenith differs from Blender's (the dome map's is
-        # mirrored) see that turn the other way round in Blender.
-        mirrored = frame == "map"
-        return Orientation(frame, _TO_BLENDER[frame], -turn if mirrored else turn)
+        # The rotation turns the map counter-clockwise seen from above in the dome map's axes,
+        # before the frame; Blender's frame is the dome map's mirrored (y -> -y), so there the map
+        # turns the other way.
+        return Orientation(frame, _TO_BLENDER[frame], -turn)
     if "upAxis" in value:
         up = value["upAxis"]
         if up not in _LEGACY_UP_TO_BLENDER:

@@ -111,6 +111,10 @@ def blender_to_map(b):
     return (b[0], -b[1], b[2])
 
 
+def map_to_blender(m):
+    return (m[0], -m[1], m[2])
+
+
 def map_to_legacy_y(m):
     return (m[0], m[2], -m[1])
 
@@ -431,15 +435,14 @@ def spot_rig(work, addon, hv2_batch, map_path, name, frame, rotation, expected, 
         run_batch(hv2_batch, arguments)
         return path
     # By hand, as the rig writer states them: the map turns counter-clockwise about the zenith of
-    # the dome map's frame, then the axes are renamed.
+    # the dome map's frame, then the axes are renamed for the frame.
     turned = rotate_z(blender_to_map(expected), rotation)
     if frame == "map":
         direction, orientation = turned, {"upAxis": "Z", "rotationDegrees": rotation}
     elif frame == "legacy-y":
         direction, orientation = map_to_legacy_y(turned), {"upAxis": "Y", "rotationDegrees": rotation}
     else:
-        # The named frames: the rotation turns the map in the frame's own axes.
-        b = rotate_z(expected, rotation)
+        b = map_to_blender(turned)
         direction = b if frame == "blender" else blender_to_usd(b)
         orientation = {"frame": frame, "rotationDegrees": rotation}
     write_rig(path, orientation, [{"index": 0, "direction": list(direction),
@@ -556,15 +559,15 @@ FRAME_PIXELS = [(0, 200), (1023, 300), (300, 0), (700, 511), (600, 256), (640, 1
 
 
 def frame_rigs(pixel, rotation):
-    """The pixel's light as each frame states it, with the map turned by `rotation` degrees: the
-    documented conventions, written out here independently of the add-on."""
-    b = cycles_direction(*pixel)
-    m = rotate_z(blender_to_map(b), rotation)  # the dome map turns in its own frame
-    turned = rotate_z(b, rotation)  # a named frame turns the map in its own axes
+    """The pixel's light as each frame states it, with the map turned by `rotation` degrees
+    (counter-clockwise seen from above in the dome map's axes, before the frame): the documented
+    conventions, written out here independently of the add-on."""
+    m = rotate_z(blender_to_map(cycles_direction(*pixel)), rotation)
+    b = map_to_blender(m)
     return [
-        ({"frame": "blender", "rotationDegrees": rotation}, turned),
-        ({"frame": "usd", "rotationDegrees": rotation}, blender_to_usd(turned)),
-        ({"frame": "map", "rotationDegrees": rotation}, m),
+        ({"frame": "blender", "upAxis": "Z", "rotationDegrees": rotation}, b),
+        ({"frame": "usd", "upAxis": "Y", "rotationDegrees": rotation}, blender_to_usd(b)),
+        ({"frame": "map", "upAxis": "Z", "rotationDegrees": rotation}, m),
         ({"upAxis": "Z", "rotationDegrees": rotation}, m),
         ({"upAxis": "Y", "rotationDegrees": rotation}, map_to_legacy_y(m)),
     ]
