@@ -279,12 +279,6 @@ def import_rig(context, rig_path, world_map=None):
 
     rig = read_rig(rig_path)
     image = None
-    if world_map and rig.half_dome:
-        raise RigError(
-            "Cannot make %s the world: the rig %s is of a half dome, whose image stands for the "
-            "upper hemisphere only, and Blender's equirectangular world spreads an image over the "
-            "whole sphere." % (world_map, rig_path)
-        )
     if world_map:
         try:
             image = bpy.data.images.load(world_map, check_existing=True)
@@ -322,32 +316,77 @@ def import_rig(context, rig_path, world_map=None):
 
 
 def set_world(scene, image, rig):
-    """Makes `image` the scene's world, turned about the zenith as the rig's lights are."""
+    """Makes `image` the scene's world, turned about the zenith as the rig's lights are.
+
+    A full dome's image is equirectangular, as Cycles' Environment Texture reads it. A half
+    dome's image stands for the upper hemisphere only (its rows run linearly from the zenith to
+    the horizon, as the program fits it): nodes work out that mapping, and below the horizon
+    the world is black.
+    """
     import bpy
 
     world = bpy.data.worlds.new(rig.map_name)
     world.use_nodes = True
-    nodes = world.node_tree.nodes
-    links = world.node_tree.links
+    tree = world.node_tree
+    nodes, links = tree.nodes, tree.links
     nodes.clear()
-    coordinates = nodes.new("ShaderNodeTexCoord")
-    mapping = nodes.new("ShaderNodeMapping")
-    mapping.vector_type = "POINT"
+    column = [0.0]
+
+    def add(kind, **settings):
+        node = nodes.new(kind)
+        for key, value in settings.items():
+            setattr(node, key, value)
+        node.location = (column[0], 0.0)
+        column[0] += 200.0
+        return node
+
+    def math_node(operation, first, second=None, third=None):
+        node = add("ShaderNodeMath", operation=operation)
+        for socket, value in zip(node.inputs, (first, second, third)):
+            if value is None:
+                continue
+            if isinstance(value, float):
+                socket.default_value = value
+            else:
+                links.new(value, socket)
+        return node.outputs[0]
+
+    coordinates = add("ShaderNodeTexCoord")
+    mapping = add("ShaderNodeMapping", vector_type="POINT")
     # The mapping turns the direction looked up; the map shown turns the other way.
     mapping.inputs["Rotation"].default_value = (0.0, 0.0, -rig.orientation.world_turn)
-    texture = nodes.new("ShaderNodeTexEnvironment")
-    texture.image = image
-    texture.projection = "EQUIRECTANGULAR"
-    texture.interpolation = "Linear"
-    background = nodes.new("ShaderNodeBackground")
-    background.inputs["Strength"].default_value = 1.0
-    output = nodes.new("ShaderNodeOutputWorld")
     links.new(coordinates.outputs["Generated"], mapping.inputs["Vector"])
-    links.new(mapping.outputs["Vector"], texture.inputs["Vector"])
-    links.new(texture.outputs["Color"], background.inputs["Color"])
+    background = None
+    if not rig.half_dome:
+        texture = add("ShaderNodeTexEnvironment", projection="EQUIRECTANGULAR", interpolation="Linear")
+        texture.image = image
+        links.new(mapping.outputs["Vector"], texture.inputs["Vector"])
+        colour = texture.outputs["Color"]
+    else:
+        # u = 0.5 - atan2(y, x) / 2 pi as Cycles has it; v = elevation / (pi / 2).
+        axes = add("ShaderNodeSeparateXYZ")
+        links.new(mapping.outputs["Vector"], axes.inputs["Vector"])
+        x, y, z = axes.outputs["X"], axes.outputs["Y"], axes.outputs["Z"]
+        u = math_node("MULTIPLY_ADD", math_node("ARCTAN2", y, x), -0.5 / math.pi, 0.5)
+        elevation = math_node("ARCSINE", math_node("MINIMUM", math_node("MAXIMUM", z, 0.0), 1.0))
+        v = math_node("MULTIPLY", elevation, 2.0 / math.pi)
+        uv = add("ShaderNodeCombineXYZ")
+        links.new(u, uv.inputs["X"])
+        links.new(v, uv.inputs["Y"])
+        texture = add("ShaderNodeTexImage", interpolation="Linear", extension="EXTEND")
+        texture.image = image
+        links.new(uv.outputs["Vector"], texture.inputs["Vector"])
+        above = math_node("GREATER_THAN", z, 0.0)
+        mix = add("ShaderNodeMixRGB", blend_type="MULTIPLY")
+        mix.inputs["Fac"].default_value = 1.0
+        links.new(texture.outputs["Color"], mix.inputs["Color1"])
+        links.new(above, mix.inputs["Color2"])
+        colour = mix.outputs["Color"]
+    background = add("ShaderNodeBackground")
+    background.inputs["Strength"].default_value = 1.0
+    output = add("ShaderNodeOutputWorld")
+    links.new(colour, background.inputs["Color"])
     links.new(background.outputs["Background"], output.inputs["Surface"])
-    for i, node in enumerate((coordinates, mapping, texture, background, output)):
-        node.location = (i * 250.0 - 500.0, 0.0)
     scene.world = world
 
 

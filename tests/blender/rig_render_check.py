@@ -14,6 +14,7 @@ CHECK is one of
 Every figure is printed on a line starting "FIGURE"; a failed requirement on a line starting
 "FAIL", and the script then raises, so Blender exits with status 1. Work files go into a
 temporary folder that is removed at the end (kept when HV_KEEP_BLENDER_WORK is set).
+HV_SPOT_CASES=N runs only the first N one-spot maps (while working on the check).
 """
 
 import array
@@ -66,16 +67,17 @@ def angle_degrees(a, b):
     return math.degrees(math.acos(max(-1.0, min(1.0, dot(normalise(a), normalise(b))))))
 
 
-def cycles_direction(col, row, width=MAP_WIDTH, height=MAP_HEIGHT):
+def cycles_direction(col, row, width=MAP_WIDTH, height=MAP_HEIGHT, half=False):
     """The direction Cycles shows at the centre of map pixel (col, row), row 0 the top row.
 
     Cycles (kernel/camera/projection.h): u = 0.5 - atan2(d.y, d.x) / 2 pi,
-    v = 0.5 + asin(d.z) / pi, v = 1 at the top row.
+    v = 0.5 + asin(d.z) / pi, v = 1 at the top row. A half dome's rows run from the zenith to
+    the horizon.
     """
     u = (col + 0.5) / width
     v = 1.0 - (row + 0.5) / height
     longitude = (0.5 - u) * 2.0 * math.pi
-    elevation = (v - 0.5) * math.pi
+    elevation = v * 0.5 * math.pi if half else (v - 0.5) * math.pi
     return (
         math.cos(elevation) * math.cos(longitude),
         math.cos(elevation) * math.sin(longitude),
@@ -95,9 +97,10 @@ def map_frame_direction(col, row, width=MAP_WIDTH, height=MAP_HEIGHT):
     )
 
 
-def pixel_solid_angle(row, width=MAP_WIDTH, height=MAP_HEIGHT):
-    top = math.pi * (0.5 - row / height)
-    bottom = math.pi * (0.5 - (row + 1) / height)
+def pixel_solid_angle(row, width=MAP_WIDTH, height=MAP_HEIGHT, half=False):
+    span = 0.5 * math.pi if half else math.pi
+    top = 0.5 * math.pi - span * row / height
+    bottom = 0.5 * math.pi - span * (row + 1) / height
     return (2.0 * math.pi / width) * (math.sin(top) - math.sin(bottom))
 
 
@@ -132,20 +135,22 @@ def load_addon(path):
     return module
 
 
-def write_spot_map(oiiotool, path, spot_cols, spot_rows, irradiance=1.0):
-    """A black MAP_WIDTH x MAP_HEIGHT float EXR with one spot whose irradiance on a facing
-    surface is `irradiance`, written by OpenImageIO's oiiotool; returns the spot's
-    energy-weighted direction in Blender's frame."""
-    solid = sum(pixel_solid_angle(r) for r in spot_rows) * len(spot_cols)
+def write_spot_map(oiiotool, path, spot_cols, spot_rows, irradiance=1.0, half=False):
+    """A black float EXR, MAP_WIDTH wide and MAP_HEIGHT high (half that for a half dome), with
+    one spot whose irradiance on a facing surface is `irradiance`, written by OpenImageIO's
+    oiiotool; returns the spot's energy-weighted direction in Blender's frame."""
+    height = MAP_HEIGHT // 2 if half else MAP_HEIGHT
+    solid = sum(pixel_solid_angle(r, height=height, half=half) for r in spot_rows) * len(spot_cols)
     radiance = irradiance / solid
-    command = [oiiotool, "--create", "%dx%d" % (MAP_WIDTH, MAP_HEIGHT), "3"]
+    command = [oiiotool, "--create", "%dx%d" % (MAP_WIDTH, height), "3"]
     centre = [0.0, 0.0, 0.0]
     for row in spot_rows:
         for col in spot_cols:
             col %= MAP_WIDTH
             command += ["--fill:color=%.9g,%.9g,%.9g" % ((radiance,) * 3), "1x1+%d+%d" % (col, row)]
-            weight = pixel_solid_angle(row)
-            centre = [c + weight * x for c, x in zip(centre, cycles_direction(col, row))]
+            weight = pixel_solid_angle(row, height=height, half=half)
+            direction = cycles_direction(col, row, height=height, half=half)
+            centre = [c + weight * x for c, x in zip(centre, direction)]
     command += ["-d", "float", "-o", path]
     result = subprocess.run(command, capture_output=True, text=True)
     if result.returncode != 0:
@@ -391,7 +396,7 @@ SPOT_CASES_ALL = [
 ]
 
 
-SPOT_CASES = SPOT_CASES_ALL[:2] if os.environ.get("HV_SPOT_QUICK") else SPOT_CASES_ALL
+SPOT_CASES = SPOT_CASES_ALL[:int(os.environ["HV_SPOT_CASES"])] if os.environ.get("HV_SPOT_CASES") else SPOT_CASES_ALL
 
 
 class Bench:
@@ -496,8 +501,51 @@ def check_spots(work, addon, hv2_batch, oiiotool):
                 failures.append("%s, %s frame: a facing plane gets %.4f of the world's irradiance"
                                 % (name, frame, ratio))
         bpy.ops.wm.read_factory_settings(use_empty=True)
+    check_half_dome(work, addon, hv2_batch, oiiotool, failures)
     if failures:
         fail("\n".join(failures))
+
+
+def check_half_dome(work, addon, hv2_batch, oiiotool, failures):
+    """A half dome's map, made the world by the add-on, and its rig agree."""
+    map_path = os.path.join(work, "half.exr")
+    expected = write_spot_map(oiiotool, map_path, (699, 700, 701), (99, 100, 101), half=True)
+    rig_path = os.path.join(work, "half.json")
+    if hv2_batch:
+        run_batch(hv2_batch, [map_path, "--half", "varmin:64", "--rig", rig_path]
+                  + BATCH_FRAME_ARGUMENTS)
+    else:
+        write_rig(rig_path, {"frame": "blender", "rotationDegrees": 0.0},
+                  [{"index": 0, "direction": list(expected), "energy": [1.0, 1.0, 1.0],
+                    "solidAngle": 0.0003, "angularDiameter": 1.0, "locked": False}])
+        with open(rig_path, encoding="utf-8") as file:
+            document = json.load(file)
+        document["map"]["dome"] = "half"
+        with open(rig_path, "w", encoding="utf-8") as file:
+            json.dump(document, file)
+    bench = Bench(expected)
+    collection = addon.import_rig(bpy.context, rig_path, map_path)
+    hide_lamps(bench.scene, True)
+    world_dir, world_plane = bench.measure(work, "half_world")
+    hide_lamps(bench.scene, False)
+    bench.black_world()
+    lamp_dir, lamp_plane = bench.measure(work, "half_rig")
+    for obj in list(collection.objects):
+        bpy.data.objects.remove(obj)
+    if world_dir is None or lamp_dir is None:
+        failures.append("half dome: the ball shows no light to fit")
+        return
+    error_world = angle_degrees(world_dir, expected)
+    error_rig = angle_degrees(lamp_dir, world_dir)
+    ratio = lamp_plane / world_plane
+    figure("%-14s world (the add-on's): %.3f deg from the spot's documented direction; rig: %.3f "
+           "deg from the world's light, plane irradiance ratio %.4f"
+           % ("half dome", error_world, error_rig, ratio))
+    if max(error_world, error_rig) > DIRECTION_TOLERANCE_DEGREES:
+        failures.append("half dome: the world's light is %.2f deg from the spot, the rig's %.2f "
+                        "deg from the world's" % (error_world, error_rig))
+    if abs(ratio - 1.0) > BRIGHTNESS_TOLERANCE:
+        failures.append("half dome: a facing plane gets %.4f of the world's irradiance" % ratio)
 
 
 def turned_world_direction(work, bench, addon, rig_path, map_path, slug, frame):
@@ -732,17 +780,6 @@ def check_refusals(work, addon, failures):
     except addon.RigError as error:
         if "no such map.exr" not in str(error):
             failures.append("the missing map's message %r does not name it" % str(error))
-    half = os.path.join(work, "half.json")
-    with open(half, "w", encoding="utf-8") as file:
-        document = json.load(open(good, encoding="utf-8"))
-        document["map"]["dome"] = "half"
-        json.dump(document, file)
-    try:
-        addon.import_rig(bpy.context, half, os.path.join(work, "half.exr"))
-        failures.append("a half-dome rig's map was made the world")
-    except addon.RigError as error:
-        if "half dome" not in str(error):
-            failures.append("the half dome's message %r does not say so" % str(error))
     if counts() != before:
         failures.append("refused rigs changed the file's data: %s became %s" % (before, counts()))
     if addon.main([]) != 2 or addon.main([good, "--world"]) != 2 or addon.main([good, "x"]) != 2:
