@@ -356,7 +356,6 @@ def set_world(scene, image, rig):
     # The mapping turns the direction looked up; the map shown turns the other way.
     mapping.inputs["Rotation"].default_value = (0.0, 0.0, -rig.orientation.world_turn)
     links.new(coordinates.outputs["Generated"], mapping.inputs["Vector"])
-    background = None
     if not rig.half_dome:
         texture = add("ShaderNodeTexEnvironment", projection="EQUIRECTANGULAR", interpolation="Linear")
         texture.image = image

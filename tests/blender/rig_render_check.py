@@ -40,8 +40,6 @@ BRIGHTNESS_TOLERANCE = 0.02
 # Ball: an orthographic camera looks straight down on a unit sphere at the origin.
 BALL_PIXELS = 64
 BALL_VIEW = 2.1  # the camera's view, in scene units across
-# Pixels whose source may be partly below their surface's horizon are left out of the fit.
-FIT_MIN_COSINE = 0.35
 
 
 def fail(message):
@@ -180,6 +178,11 @@ def write_rig(path, frame_fields, lights, map_file="spot.exr"):
         json.dump(document, file)
 
 
+def batch_has_frames(hv2_batch):
+    result = subprocess.run([hv2_batch, "--help"], capture_output=True, text=True)
+    return "--rig-frame" in result.stdout
+
+
 def run_batch(hv2_batch, arguments):
     command = [hv2_batch] + arguments + ["--quiet"]
     result = subprocess.run(command, capture_output=True, text=True)
@@ -311,24 +314,6 @@ def hide_lamps(scene, hidden):
 
 
 # --- Measuring ----------------------------------------------------------------------------------
-def solve3(m, b):
-    """Solves the 3 x 3 system m x = b (Cramer's rule)."""
-
-    def det(a):
-        return (a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1])
-                - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0])
-                + a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]))
-
-    d = det(m)
-    if abs(d) < 1e-12:
-        return None
-    result = []
-    for column in range(3):
-        replaced = [[b[r] if c == column else m[r][c] for c in range(3)] for r in range(3)]
-        result.append(det(replaced) / d)
-    return result
-
-
 def ball_samples(width, height, pixels):
     """(normal, value) of the ball's pixels, seen from above, away from its rim."""
     samples = []
@@ -345,30 +330,114 @@ def ball_samples(width, height, pixels):
     return samples
 
 
+def solve(m, b):
+    """Solves the small linear system m x = b by Gaussian elimination with pivoting; None when
+    it is singular."""
+    n = len(b)
+    rows = [list(m[r]) + [b[r]] for r in range(n)]
+    for c in range(n):
+        pivot = max(range(c, n), key=lambda r: abs(rows[r][c]))
+        if abs(rows[pivot][c]) < 1e-12:
+            return None
+        rows[c], rows[pivot] = rows[pivot], rows[c]
+        for r in range(c + 1, n):
+            f = rows[r][c] / rows[c][c]
+            if f:
+                for k in range(c, n + 1):
+                    rows[r][k] -= f * rows[c][k]
+    x = [0.0] * n
+    for r in range(n - 1, -1, -1):
+        x[r] = (rows[r][n] - sum(rows[r][k] * x[k] for k in range(r + 1, n))) / rows[r][r]
+    return x
+
+
+PROFILE_KNOTS = 17  # the shading profile's knots on n . L from -1 to 1
+
+
+def profile_residual(samples, direction):
+    """How far the ball's shading is from any function of n . direction: the least-squares
+    residual of a piecewise-linear profile in n . direction."""
+    k = PROFILE_KNOTS
+    m = [[0.0] * k for _ in range(k)]
+    b = [0.0] * k
+    rows = []
+    for n, v in samples:
+        t = (dot(n, direction) + 1.0) * 0.5 * (k - 1)
+        i = min(int(t), k - 2)
+        f = t - i
+        rows.append((i, f, v))
+        w0, w1 = 1.0 - f, f
+        m[i][i] += w0 * w0
+        m[i][i + 1] += w0 * w1
+        m[i + 1][i] += w0 * w1
+        m[i + 1][i + 1] += w1 * w1
+        b[i] += w0 * v
+        b[i + 1] += w1 * v
+    for i in range(k):  # knots no pixel reaches stay at zero
+        m[i][i] += 1e-9
+    g = solve(m, b)
+    return sum((v - (1.0 - f) * g[i] - f * g[i + 1]) ** 2 for i, f, v in rows)
+
+
 def fit_light(samples):
-    """The light's direction and the ball's value for a facing normal, by least squares on the
-    Lambertian shading value = a . n, over pixels that see the whole source."""
+    """The direction of the light on the ball. Any light that is round about its direction (a
+    small spot, a wide sun, several coaxial ones) shades a matte ball as some function of
+    n . L; the fit finds the L for which the shading is most nearly such a function (a
+    piecewise-linear profile, least squares), starting from the linear Lambertian fit
+    value = a . n over the brightest pixels."""
     brightest = max(value for _, value in samples)
     if brightest <= 0.0:
-        return None, 0.0
+        return None
     chosen = [(n, v) for n, v in samples if v > 0.5 * brightest]
-    direction = None
-    for _ in range(4):
-        m = [[0.0] * 3 for _ in range(3)]
-        b = [0.0] * 3
-        for n, v in chosen:
-            for r in range(3):
-                b[r] += n[r] * v
-                for c in range(3):
-                    m[r][c] += n[r] * n[c]
-        a = solve3(m, b)
-        if a is None:
-            return None, 0.0
-        direction = normalise(a)
-        chosen = [(n, v) for n, v in samples if dot(n, direction) > FIT_MIN_COSINE]
-        if len(chosen) < 50:
-            return None, 0.0
-    return direction, math.sqrt(dot(a, a))
+    m = [[sum(n[r] * n[c] for n, _ in chosen) for c in range(3)] for r in range(3)]
+    a = solve(m, [sum(n[r] * v for n, v in chosen) for r in range(3)])
+    if a is None:
+        return None
+    start = normalise(a)
+    # Nelder-Mead on the plane tangent to the start.
+    helper = (1.0, 0.0, 0.0) if abs(start[0]) < 0.9 else (0.0, 1.0, 0.0)
+    e1 = normalise(cross(start, helper))
+    e2 = cross(start, e1)
+
+    def at(p):
+        return normalise(tuple(start[i] + p[0] * e1[i] + p[1] * e2[i] for i in range(3)))
+
+    def cost(p):
+        return profile_residual(samples, at(p))
+
+    simplex = [(0.0, 0.0), (0.03, 0.0), (0.0, 0.03)]
+    costs = [cost(p) for p in simplex]
+    for _ in range(200):
+        order = sorted(range(3), key=lambda i: costs[i])
+        simplex = [simplex[i] for i in order]
+        costs = [costs[i] for i in order]
+        if max(abs(simplex[i][j] - simplex[0][j]) for i in (1, 2) for j in (0, 1)) < 2e-5:
+            break
+        centre = tuple((simplex[0][j] + simplex[1][j]) / 2.0 for j in (0, 1))
+        worst = simplex[2]
+        reflected = tuple(2.0 * centre[j] - worst[j] for j in (0, 1))
+        r_cost = cost(reflected)
+        if r_cost < costs[0]:
+            expanded = tuple(3.0 * centre[j] - 2.0 * worst[j] for j in (0, 1))
+            e_cost = cost(expanded)
+            simplex[2], costs[2] = (expanded, e_cost) if e_cost < r_cost else (reflected, r_cost)
+        elif r_cost < costs[1]:
+            simplex[2], costs[2] = reflected, r_cost
+        else:
+            contracted = tuple((centre[j] + worst[j]) / 2.0 for j in (0, 1))
+            c_cost = cost(contracted)
+            if c_cost < costs[2]:
+                simplex[2], costs[2] = contracted, c_cost
+            else:
+                for i in (1, 2):
+                    simplex[i] = tuple((simplex[i][j] + simplex[0][j]) / 2.0 for j in (0, 1))
+                    costs[i] = cost(simplex[i])
+    best = min(range(3), key=lambda i: costs[i])
+    return at(simplex[best])
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
 
 
 def mean_value(pixels, luminance=False):
@@ -411,17 +480,32 @@ class Bench:
         eye = tuple(100.0 * (i == 0) + 10.0 * f for i, f in enumerate(facing))
         self.front = add_camera(self.scene, eye, tuple(-f for f in facing), ortho_scale=1.0)
 
-    def measure(self, work, label):
-        """(fitted direction, plane value) under whatever lights the scene now has."""
-        self.plane.hide_render, self.ball.hide_render = True, False
-        self.scene.camera = self.top
-        size_x, size_y, pixels = render(self.scene, os.path.join(work, label + "_ball.exr"))
-        direction, _ = fit_light(ball_samples(size_x, size_y, pixels))
+    def measure(self, work, label, addon):
+        """(fitted direction, plane irradiance) under whatever lights the scene now has.
+
+        The plane sees the lamps as imported. The ball sees them made sharp (angle 0, with the
+        strength a facing surface got from them): a lamp's direction does not depend on its
+        size, and the broad cells some lights of a one-spot rig still get would blur the fit;
+        their sizes are judged by the plane and by the ball on the floor."""
         self.plane.hide_render, self.ball.hide_render = False, True
         self.scene.camera = self.front
         _, _, pixels = render(self.scene, os.path.join(work, label + "_plane.exr"))
         # A white Lambertian plane shows irradiance / pi.
-        return direction, math.pi * mean_value(pixels)
+        plane = math.pi * mean_value(pixels)
+        version = tuple(bpy.app.version)
+        kept = []
+        for obj in self.scene.objects:
+            if obj.type == "LIGHT" and not obj.hide_render:
+                data = obj.data
+                kept.append((data, data.angle, data.energy))
+                data.energy *= addon.sun_facing_fraction(data.angle, version)
+                data.angle = 0.0
+        self.plane.hide_render, self.ball.hide_render = True, False
+        self.scene.camera = self.top
+        size_x, size_y, pixels = render(self.scene, os.path.join(work, label + "_ball.exr"))
+        for data, angle, energy in kept:
+            data.angle, data.energy = angle, energy
+        return fit_light(ball_samples(size_x, size_y, pixels)), plane
 
     def black_world(self):
         self.scene.world = bpy.data.worlds["black"]
@@ -435,8 +519,10 @@ def spot_rig(work, addon, hv2_batch, map_path, name, frame, rotation, expected, 
         arguments = [map_path, "varmin:64", "--rig", path, "--rig-rotation", str(rotation)]
         if frame in legacy:
             arguments += ["--rig-up", legacy[frame]]
-        else:
+        elif batch_has_frames(hv2_batch):
             arguments += ["--rig-frame", frame]
+        else:  # an hv2-batch from before frames: its two up axes
+            arguments += ["--rig-up", "y" if frame == "usd" else "z"]
         run_batch(hv2_batch, arguments)
         return path
     # By hand, as the rig writer states them: the map turns counter-clockwise about the zenith of
@@ -465,7 +551,7 @@ def check_spots(work, addon, hv2_batch, oiiotool):
         expected = write_spot_map(oiiotool, map_path, cols, rows)
         bench = Bench(expected)
         set_world_map(bench.scene, map_path)
-        world_dir, world_plane = bench.measure(work, slug + "_world")
+        world_dir, world_plane = bench.measure(work, slug + "_world", addon)
         if world_dir is None:
             fail("%s: the ball under the map shows no light to fit" % name)
         figure("%-14s world: %.3f deg from the spot's documented direction, plane irradiance %.4f"
@@ -477,9 +563,10 @@ def check_spots(work, addon, hv2_batch, oiiotool):
         for frame, turn in (("blender", 0.0), (other_frame, rotation)):
             rig_path = spot_rig(work, addon, hv2_batch, map_path, slug, frame, turn, expected, name)
             collection = addon.import_rig(bpy.context, rig_path)
+            stated_frame = collection["halvane_frame"]
             # The rig turned by `turn` degrees: its light lies where the map, turned the same way
             # as Blender's world by the add-on, shows the spot.
-            lamp_dir, lamp_plane = bench.measure(work, "%s_%s" % (slug, frame))
+            lamp_dir, lamp_plane = bench.measure(work, "%s_%s" % (slug, frame), addon)
             for obj in list(collection.objects):
                 bpy.data.objects.remove(obj)
             bpy.data.collections.remove(collection)
@@ -491,8 +578,8 @@ def check_spots(work, addon, hv2_batch, oiiotool):
                 target = turned_world_direction(work, bench, addon, rig_path, map_path, slug, frame)
             error = angle_degrees(lamp_dir, target)
             ratio = lamp_plane / world_plane if turn == 0.0 else None
-            figure("%-14s rig (%s frame, rotation %g): %.3f deg from the world's light%s"
-                   % (name, frame, turn, error,
+            figure("%-14s rig (%s, rotation %g): %.3f deg from the world's light%s"
+                   % (name, stated_frame, turn, error,
                       "" if ratio is None else ", plane irradiance ratio %.4f" % ratio))
             if error > DIRECTION_TOLERANCE_DEGREES:
                 failures.append("%s, %s frame: the rig's light is %.2f deg from the world's"
@@ -526,10 +613,10 @@ def check_half_dome(work, addon, hv2_batch, oiiotool, failures):
     bench = Bench(expected)
     collection = addon.import_rig(bpy.context, rig_path, map_path)
     hide_lamps(bench.scene, True)
-    world_dir, world_plane = bench.measure(work, "half_world")
+    world_dir, world_plane = bench.measure(work, "half_world", addon)
     hide_lamps(bench.scene, False)
     bench.black_world()
-    lamp_dir, lamp_plane = bench.measure(work, "half_rig")
+    lamp_dir, lamp_plane = bench.measure(work, "half_rig", addon)
     for obj in list(collection.objects):
         bpy.data.objects.remove(obj)
     if world_dir is None or lamp_dir is None:
@@ -555,7 +642,7 @@ def turned_world_direction(work, bench, addon, rig_path, map_path, slug, frame):
     bench.plane.hide_render, bench.ball.hide_render = True, False
     bench.scene.camera = bench.top
     size_x, size_y, pixels = render(bench.scene, os.path.join(work, "%s_%s_turned.exr" % (slug, frame)))
-    direction, _ = fit_light(ball_samples(size_x, size_y, pixels))
+    direction = fit_light(ball_samples(size_x, size_y, pixels))
     for obj in list(collection.objects):
         bpy.data.objects.remove(obj)
     bpy.data.collections.remove(collection)
