@@ -33,8 +33,6 @@ MAP_WIDTH = 1024
 MAP_HEIGHT = 512
 SPOT_PIXELS = 3  # the spot is SPOT_PIXELS x SPOT_PIXELS map pixels, about 1 degree
 DIRECTION_TOLERANCE_DEGREES = 1.0
-# How hv2-batch is asked for a rig in Blender's frame.
-BATCH_FRAME_ARGUMENTS = ["--rig-up", "z"]
 BRIGHTNESS_TOLERANCE = 0.02
 
 # Ball: an orthographic camera looks straight down on a unit sphere at the origin.
@@ -178,9 +176,12 @@ def write_rig(path, frame_fields, lights, map_file="spot.exr"):
         json.dump(document, file)
 
 
-def batch_has_frames(hv2_batch):
+def batch_frame_arguments(hv2_batch, frame):
+    """hv2-batch's options for a rig in `frame`."""
     result = subprocess.run([hv2_batch, "--help"], capture_output=True, text=True)
-    return "--rig-frame" in result.stdout
+    if "--rig-frame" in result.stdout:
+        return ["--rig-frame", frame]
+    return ["--rig-up", "y" if frame == "usd" else "z"]  # an hv2-batch from before frames
 
 
 def run_batch(hv2_batch, arguments):
@@ -519,10 +520,8 @@ def spot_rig(work, addon, hv2_batch, map_path, name, frame, rotation, expected, 
         arguments = [map_path, "varmin:64", "--rig", path, "--rig-rotation", str(rotation)]
         if frame in legacy:
             arguments += ["--rig-up", legacy[frame]]
-        elif batch_has_frames(hv2_batch):
-            arguments += ["--rig-frame", frame]
-        else:  # an hv2-batch from before frames: its two up axes
-            arguments += ["--rig-up", "y" if frame == "usd" else "z"]
+        else:
+            arguments += batch_frame_arguments(hv2_batch, frame)
         run_batch(hv2_batch, arguments)
         return path
     # By hand, as the rig writer states them: the map turns counter-clockwise about the zenith of
@@ -600,7 +599,7 @@ def check_half_dome(work, addon, hv2_batch, oiiotool, failures):
     rig_path = os.path.join(work, "half.json")
     if hv2_batch:
         run_batch(hv2_batch, [map_path, "--half", "varmin:64", "--rig", rig_path]
-                  + BATCH_FRAME_ARGUMENTS)
+                  + batch_frame_arguments(hv2_batch, "blender"))
     else:
         write_rig(rig_path, {"frame": "blender", "rotationDegrees": 0.0},
                   [{"index": 0, "direction": list(expected), "energy": [1.0, 1.0, 1.0],
@@ -672,7 +671,8 @@ def check_floor(work, addon, hv2_batch, map_path):
     if not hv2_batch:
         fail("the floor check needs --hv2-batch")
     rig_path = os.path.join(work, "floor.json")
-    run_batch(hv2_batch, [map_path, "varmin:64", "--rig", rig_path] + BATCH_FRAME_ARGUMENTS)
+    run_batch(hv2_batch, [map_path, "varmin:64", "--rig", rig_path]
+              + batch_frame_arguments(hv2_batch, "blender"))
     scene = floor_scene()
     set_world_map(scene, map_path)
     _, _, world = render(scene, os.path.join(work, "floor_world.exr"))
