@@ -1,12 +1,14 @@
 """Renders the picture in docs/images/blender-rig.png: a matte ball and blocks on a floor, lit on
 the left by the map as Blender's world and on the right by the map's light rig, imported by the
-add-on (with the map shown only to the camera, as a backdrop).
+add-on (the map is then only the camera's backdrop: a Light Path node shows it to camera rays
+and black to every other ray).
 
     blender -b --factory-startup -noaudio --python-exit-code 1 -P render_rig_example.py -- \
         MAP.exr RIG.json OUT_FOLDER
 
 writes OUT_FOLDER/world.png and OUT_FOLDER/rig.png (Filmic, as an artist would look at them);
-docs/blender.md says how they are put side by side.
+docs/blender.md says how they are put side by side. HV_EXAMPLE_SAMPLES (default 96) and
+HV_EXAMPLE_PERCENT (default 100) make a quicker, smaller picture.
 """
 
 import importlib.util
@@ -28,11 +30,12 @@ bpy.ops.wm.read_factory_settings(use_empty=True)
 scene = bpy.context.scene
 scene.render.engine = "CYCLES"
 scene.cycles.device = "CPU"
-scene.cycles.samples = 128
+scene.cycles.samples = int(os.environ.get("HV_EXAMPLE_SAMPLES", "96"))
 scene.cycles.use_denoising = False
 scene.cycles.seed = 3
 scene.render.resolution_x = 480
 scene.render.resolution_y = 320
+scene.render.resolution_percentage = int(os.environ.get("HV_EXAMPLE_PERCENT", "100"))
 scene.render.use_persistent_data = True
 scene.render.image_settings.file_format = "PNG"
 
@@ -81,10 +84,16 @@ bpy.ops.render.render(write_still=True)
 # Right: the rig's sun lamps light it; the world is only the camera's backdrop.
 for lamp in lamps:
     lamp.hide_render = False
-world = scene.world
-world.cycles_visibility.diffuse = False
-world.cycles_visibility.glossy = False
-world.cycles_visibility.transmission = False
-world.cycles_visibility.scatter = False
+tree = scene.world.node_tree
+output = next(node for node in tree.nodes if node.type == "OUTPUT_WORLD")
+background = output.inputs["Surface"].links[0].from_node
+path = tree.nodes.new("ShaderNodeLightPath")
+black = tree.nodes.new("ShaderNodeBackground")
+black.inputs["Color"].default_value = (0.0, 0.0, 0.0, 1.0)
+mix = tree.nodes.new("ShaderNodeMixShader")
+tree.links.new(path.outputs["Is Camera Ray"], mix.inputs["Fac"])
+tree.links.new(black.outputs["Background"], mix.inputs[1])
+tree.links.new(background.outputs["Background"], mix.inputs[2])
+tree.links.new(mix.outputs["Shader"], output.inputs["Surface"])
 scene.render.filepath = os.path.join(out, "rig.png")
 bpy.ops.render.render(write_still=True)
