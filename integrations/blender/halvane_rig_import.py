@@ -8,7 +8,7 @@ into the scene Blender was started with:
     blender -b [scene.blend] -P halvane_rig_import.py -- RIG.json [--world MAP] [--save OUT.blend]
 
 Conventions (see docs/blender.md):
-- Directions: a rig states its frame in "orientation". Cycles shows a direction d of the world at
+- Directions: a rig states its frame in "orientation" (older rigs an up axis). Cycles shows a direction d of the world at
   equirectangular u = 0.5 - atan2(d.y, d.x) / 2 pi, v = 0.5 + asin(d.z) / pi (v = 1 at the top
   row; intern/cycles/kernel/camera/projection.h, direction_to_equirectangular). Every frame is
   turned into that one, so a light lands where Cycles shows its pixel of the same map.
@@ -39,7 +39,8 @@ bl_info = {
 }
 
 FORMAT_NAME = "halvane-light-rig"
-FORMAT_VERSION = 1
+# Version 1 states an up axis ("Z" the dome map's frame, "Y" an old preset); version 2 a frame.
+FORMAT_VERSIONS = (1, 2)
 MAX_FILE_BYTES = 64 * 1024 * 1024
 MAX_LIGHTS = 32767
 # Blender's sun angle stops at 180 degrees; Blender 3.x's sun gives nothing at all at 180 (its
@@ -91,25 +92,37 @@ class Orientation:
         self.world_turn = world_turn
 
 
-def read_orientation(value):
+# The axis to the zenith of each frame, which version 2 files may state beside the frame.
+_UP_AXIS = {"blender": "Z", "usd": "Y", "map": "Z"}
+
+
+def read_orientation(value, version):
     if not isinstance(value, dict):
         raise RigError('"orientation" is not an object')
     rotation = value.get("rotationDegrees", 0.0)
     if not _finite_number(rotation) or abs(rotation) > 360.0:
         raise RigError('"orientation": "rotationDegrees" is not a number from -360 to 360')
     turn = math.radians(rotation)
-    if "frame" in value:
-        frame = value["frame"]
-        if frame not in _TO_BLENDER:
+    if version >= 2:
+        frame = value.get("frame")
+        if not isinstance(frame, str) or frame.lower() not in _TO_BLENDER:
             raise RigError(
                 '"orientation": the frame %r is not one this add-on knows (%s)'
                 % (frame, ", ".join(sorted(_TO_BLENDER)))
+            )
+        frame = frame.lower()
+        # Readers that know no frames go by the axis; one that contradicts the frame leaves it
+        # unclear where the lights are.
+        if "upAxis" in value and value["upAxis"] != _UP_AXIS[frame]:
+            raise RigError(
+                '"orientation": "upAxis" is not "%s", the up axis of the frame "%s"'
+                % (_UP_AXIS[frame], frame)
             )
         # The rotation turns the map counter-clockwise seen from above in the dome map's axes,
         # before the frame; Blender's frame is the dome map's mirrored (y -> -y), so there the map
         # turns the other way.
         return Orientation(frame, _TO_BLENDER[frame], -turn)
-    if "upAxis" in value:
+    if "upAxis" in value:  # version 1: the dome map's frame or the old Y-up preset
         up = value["upAxis"]
         if up not in _LEGACY_UP_TO_BLENDER:
             raise RigError('"orientation": "upAxis" is neither "Z" nor "Y"')
@@ -212,10 +225,10 @@ def _read_rig(path):
     if document.get("format") != FORMAT_NAME:
         raise RigError('it is not a Halvane light rig ("format" is not "%s")' % FORMAT_NAME)
     version = document.get("version")
-    if version != FORMAT_VERSION or isinstance(version, bool):
+    if version not in FORMAT_VERSIONS or isinstance(version, bool):
         raise RigError(
-            "its format version %r is not one this add-on reads (it reads version %d)"
-            % (version, FORMAT_VERSION)
+            "its format version %r is not one this add-on reads (it reads versions %d to %d)"
+            % (version, FORMAT_VERSIONS[0], FORMAT_VERSIONS[-1])
         )
     map_info = document.get("map", {})
     if not isinstance(map_info, dict):
@@ -226,7 +239,7 @@ def _read_rig(path):
     dome = map_info.get("dome", "full")
     if dome not in ("full", "half"):
         raise RigError('"map": "dome" is neither "full" nor "half"')
-    orientation = read_orientation(document.get("orientation"))
+    orientation = read_orientation(document.get("orientation"), version)
     lights = document.get("lights")
     if not isinstance(lights, list):
         raise RigError('"lights" is not a list')

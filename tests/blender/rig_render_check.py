@@ -166,7 +166,7 @@ def read_exr_pixels(path):
 def write_rig(path, frame_fields, lights, map_file="spot.exr"):
     document = {
         "format": "halvane-light-rig",
-        "version": 1,
+        "version": 2 if "frame" in frame_fields else 1,
         "map": {"file": map_file, "width": 600, "height": 300, "dome": "full",
                 "totalEnergy": [1.0, 1.0, 1.0]},
         "orientation": frame_fields,
@@ -174,14 +174,6 @@ def write_rig(path, frame_fields, lights, map_file="spot.exr"):
     }
     with open(path, "w", encoding="utf-8") as file:
         json.dump(document, file)
-
-
-def batch_frame_arguments(hv2_batch, frame):
-    """hv2-batch's options for a rig in `frame`."""
-    result = subprocess.run([hv2_batch, "--help"], capture_output=True, text=True)
-    if "--rig-frame" in result.stdout:
-        return ["--rig-frame", frame]
-    return ["--rig-up", "y" if frame == "usd" else "z"]  # an hv2-batch from before frames
 
 
 def run_batch(hv2_batch, arguments):
@@ -515,14 +507,9 @@ class Bench:
 def spot_rig(work, addon, hv2_batch, map_path, name, frame, rotation, expected, case):
     """A rig of the spot map in `frame`; written by hv2-batch when given, else by hand."""
     path = os.path.join(work, "%s_%s.json" % (name, frame))
-    legacy = {"map": "z", "legacy-y": "y"}
     if hv2_batch:
-        arguments = [map_path, "varmin:64", "--rig", path, "--rig-rotation", str(rotation)]
-        if frame in legacy:
-            arguments += ["--rig-up", legacy[frame]]
-        else:
-            arguments += batch_frame_arguments(hv2_batch, frame)
-        run_batch(hv2_batch, arguments)
+        run_batch(hv2_batch, [map_path, "varmin:64", "--rig", path, "--rig-frame", frame,
+                              "--rig-rotation", str(rotation)])
         return path
     # By hand, as the rig writer states them: the map turns counter-clockwise about the zenith of
     # the dome map's frame, then the axes are renamed for the frame.
@@ -599,7 +586,7 @@ def check_half_dome(work, addon, hv2_batch, oiiotool, failures):
     rig_path = os.path.join(work, "half.json")
     if hv2_batch:
         run_batch(hv2_batch, [map_path, "--half", "varmin:64", "--rig", rig_path]
-                  + batch_frame_arguments(hv2_batch, "blender"))
+                  + ["--rig-frame", "blender"])
     else:
         write_rig(rig_path, {"frame": "blender", "rotationDegrees": 0.0},
                   [{"index": 0, "direction": list(expected), "energy": [1.0, 1.0, 1.0],
@@ -672,7 +659,7 @@ def check_floor(work, addon, hv2_batch, map_path):
         fail("the floor check needs --hv2-batch")
     rig_path = os.path.join(work, "floor.json")
     run_batch(hv2_batch, [map_path, "varmin:64", "--rig", rig_path]
-              + batch_frame_arguments(hv2_batch, "blender"))
+              + ["--rig-frame", "blender"])
     scene = floor_scene()
     set_world_map(scene, map_path)
     _, _, world = render(scene, os.path.join(work, "floor_world.exr"))
@@ -783,7 +770,7 @@ def check_lamps(work, addon, failures):
 
 def broken_rigs(work):
     """(name, the file's contents or a function that writes it, part of the expected message)."""
-    good = {"format": "halvane-light-rig", "version": 1, "map": {"file": "m.exr"},
+    good = {"format": "halvane-light-rig", "version": 2, "map": {"file": "m.exr"},
             "orientation": {"frame": "blender", "rotationDegrees": 0}, "lights": [one_light()]}
 
     def variant(**changes):
@@ -807,13 +794,21 @@ def broken_rigs(work):
         ("not utf-8", b"\xff\xfe{}", "not UTF-8"),
         ("a list", "[1, 2, 3]", "not a JSON object"),
         ("another format", variant(format="something-else"), "not a Halvane light rig"),
-        ("a later version", variant(version=2), "format version 2"),
+        ("a later version", variant(version=3), "format version 3"),
+        ("a frame in version 1", variant(version=1, orientation={"frame": "usd",
+                                                                  "rotationDegrees": 0}),
+         "names neither"),
+        ("no frame in version 2", variant(orientation={"upAxis": "Z", "rotationDegrees": 0}),
+         "the frame None"),
+        ("frame and axis disagree", variant(orientation={"frame": "usd", "upAxis": "Z",
+                                                         "rotationDegrees": 0}),
+         '"upAxis" is not "Y"'),
         ("no lights", variant(lights=[]), "holds no lights"),
         ("lights not a list", variant(lights={"a": 1}), '"lights" is not a list'),
         ("no orientation", variant(orientation=None), '"orientation" is not an object'),
         ("unknown frame", variant(orientation={"frame": "maya", "rotationDegrees": 0}),
          "frame 'maya'"),
-        ("unknown up axis", variant(orientation={"upAxis": "X", "rotationDegrees": 0}),
+        ("unknown up axis", variant(version=1, orientation={"upAxis": "X", "rotationDegrees": 0}),
          '"upAxis" is neither'),
         ("rotation not a number", variant(orientation={"frame": "usd", "rotationDegrees": "30"}),
          "rotationDegrees"),
