@@ -37,6 +37,8 @@ BRIGHTNESS_TOLERANCE = 0.02
 
 # Ball: an orthographic camera looks straight down on a unit sphere at the origin.
 BALL_PIXELS = 64
+# Cycles 3 picks one lamp a sample: the lamps of one spot cost samples to shade the ball evenly.
+BALL_SAMPLES = 64
 BALL_VIEW = 2.1  # the camera's view, in scene units across
 
 
@@ -465,7 +467,7 @@ class Bench:
     """A scene with a matte ball under a top view and a matte plane facing a given direction."""
 
     def __init__(self, facing):
-        self.scene = empty_scene(BALL_PIXELS, BALL_PIXELS, samples=16, bounces=0)
+        self.scene = empty_scene(BALL_PIXELS, BALL_PIXELS, samples=BALL_SAMPLES, bounces=0)
         white = matte("white", 1.0)
         self.ball = add_sphere(self.scene, white)
         self.plane = add_plane(self.scene, white, 4.0, (100.0, 0.0, 0.0), facing)
