@@ -18,7 +18,8 @@ Conventions (see docs/blender.md):
 - Blender 3.x dims a sun with a wide angle: it spreads the strength over a disc of radius
   tan(angle/2) one unit away, which gives a facing surface only 2 cos(a) / (1 + cos(a)) of it
   (a = half the angle). The strength is raised by that factor so that every sun delivers its
-  energy whatever its size. Blender 4 and later normalise the sun themselves.
+  energy whatever its size. Blender's current sources normalise the sun themselves (Cycles'
+  scene/light.cpp divides by pi sin^2 a); that is assumed from 4.0 on.
 - The rig file is untrusted: anything that is not such a rig is refused with a message naming
   the file and the fault, and nothing in the scene changes.
 """
