@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: GPL-2.0-or-later
 """Imports a Halvane light rig (.json) into Blender: one sun lamp a light, optionally the map as
 the world.
 
