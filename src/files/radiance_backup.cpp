@@ -3,11 +3,14 @@
 #include <OpenImageIO/filesystem.h>
 #include <OpenImageIO/imageio.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "base/atomic_write.h"
@@ -18,6 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kDigestAttribute = "halvane:wrapperDigest";
+// The map's energy centres (RadianceMap::EnergyCentres), when it has them, after the colour.
+constexpr const char* kCentreChannels[] = {"centre.dx", "centre.dy", "centre.dz"};
 
 // FNV-1a over the size and the pixels: ties the radiance backup to one wrapper image.
 std::string WrapperDigest(const ImageBuffer& image) {
@@ -60,12 +65,33 @@ RadianceMap ReadMatchingRadiance(const fs::path& file, const ImageBuffer& image)
             map = {};
         }
     }
+    // The energy centres, where the backup has them all: each channel found by its name, read
+    // into its place of the triples; anything unreadable or out of range leaves them out.
+    std::vector<float> centres;
+    if (!map.Empty()) {
+        centres.assign(map.Values().size(), 0.0f);
+        for (int c = 0; c < 3 && !centres.empty(); ++c) {
+            const int channel = spec.channelindex(kCentreChannels[c]);
+            if (channel < 3 ||
+                !input->read_image(0, 0, channel, channel + 1, OIIO::TypeDesc::FLOAT,
+                                   centres.data() + c, 3 * sizeof(float)) ||
+                input->has_error()) {
+                centres.clear();
+            }
+        }
+        // A mean of unit vectors less another lies within 2 of nothing.
+        if (!std::all_of(centres.begin(), centres.end(),
+                         [](float v) { return std::isfinite(v) && std::abs(v) <= 2.0f; })) {
+            centres.clear();
+        }
+    }
     input->close();
     (void)input->geterror();
     for (float& value : map.Values()) {
         if (!std::isfinite(value) || value < 0.0f)
             value = 0.0f;
     }
+    map.SetEnergyCentres(std::move(centres));
     return map;
 }
 
@@ -90,12 +116,31 @@ Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder) {
         return Status::Error("Cannot keep the radiance in \"" + file.string() +
                              "\": no EXR writer (" + FirstLine(OIIO::geterror()) + ").");
     }
-    OIIO::ImageSpec spec(radiance.Width(), radiance.Height(), 3, OIIO::TypeDesc::FLOAT);
+    // The energy centres go with the colour, so that a restart keeps the light sizes the
+    // image's own resolution gave.
+    const std::span<const float> centres = radiance.EnergyCentres();
+    const int channels = centres.empty() ? 3 : 6;
+    std::vector<float> pixels;
+    if (!centres.empty()) {
+        const std::span<const float> values = radiance.Values();
+        pixels.resize(values.size() * 2);
+        for (std::size_t i = 0, o = 0; i < values.size(); i += 3, o += 6) {
+            std::copy_n(values.begin() + i, 3, pixels.begin() + o);
+            std::copy_n(centres.begin() + i, 3, pixels.begin() + o + 3);
+        }
+    }
+    OIIO::ImageSpec spec(radiance.Width(), radiance.Height(), channels, OIIO::TypeDesc::FLOAT);
+    if (!centres.empty()) {
+        spec.channelnames = {
+            "R", "G", "B", kCentreChannels[0], kCentreChannels[1], kCentreChannels[2]};
+    }
     spec.attribute("compression", "zip");
     spec.attribute(kDigestAttribute, WrapperDigest(image));
-    const bool written = output->open(file.string(), spec) &&
-                         output->write_image(OIIO::TypeDesc::FLOAT, radiance.Values().data()) &&
-                         output->close();
+    const bool written =
+        output->open(file.string(), spec) &&
+        output->write_image(OIIO::TypeDesc::FLOAT,
+                            centres.empty() ? radiance.Values().data() : pixels.data()) &&
+        output->close();
     const std::string message = FirstLine(output->geterror());
     if (!written || !message.empty()) {
         return Status::Error("Cannot keep the radiance in \"" + file.string() + "\": " +

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <new>
 #include <span>
 #include <string>
@@ -19,6 +20,7 @@
 #include "imaging/float_rendering.h"
 #include "imaging/image_limits.h"
 #include "imaging/pcx_codec.h"
+#include "imaging/scanline_band.h"
 #include "imaging/stderr_capture.h"
 
 namespace hv {
@@ -235,6 +237,7 @@ bool DecodeInBands(OIIO::ImageInput& input, int channels, OIIO::TypeDesc type, v
     const int band = spec.tile_width > 0 ? std::max(spec.tile_height, 1) : kDecodeBandRows;
     const std::size_t rowBytes =
         static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(channels) * type.size();
+    std::vector<unsigned char> scratch;
     for (int first = 0; first < spec.height; first += band) {
         const int rows = std::min(band, spec.height - first);
         const int y0 = spec.y + first;
@@ -244,7 +247,7 @@ bool DecodeInBands(OIIO::ImageInput& input, int channels, OIIO::TypeDesc type, v
             spec.tile_width > 0
                 ? input.read_tiles(0, 0, spec.x, spec.x + spec.width, y0, y0 + rows, spec.z,
                                    spec.z + 1, 0, channels, type, rowsData)
-                : input.read_scanlines(0, 0, y0, y0 + rows, spec.z, 0, channels, type, rowsData);
+                : ReadScanlineBand(input, y0, rows, channels, type, rowsData, scratch);
         if (!read) {
             return false;
         }
@@ -324,6 +327,40 @@ ImageFileReadResult ReadWithOpenImageIo(const fs::path& path, std::span<const st
 
 }  // namespace
 
+std::string PngChunkProblem(const fs::path& path) {
+    constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::ifstream in(path, std::ios::binary);
+    unsigned char bytes[8] = {};
+    if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes) ||
+        !std::equal(std::begin(kSignature), std::end(kSignature), bytes)) {
+        return {};
+    }
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error) {
+        return {};
+    }
+    // Each chunk: 4 bytes of length, 4 of type, the data, 4 of checksum; IEND ends the list.
+    for (std::uintmax_t at = 8; at + 8 <= size;) {
+        in.seekg(static_cast<std::streamoff>(at));
+        if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes)) {
+            return {};
+        }
+        const std::uintmax_t length = (std::uintmax_t{bytes[0]} << 24) |
+                                      (std::uintmax_t{bytes[1]} << 16) |
+                                      (std::uintmax_t{bytes[2]} << 8) | std::uintmax_t{bytes[3]};
+        if (length > size - at - 8) {
+            return "a PNG chunk of " + std::to_string(length) +
+                   " bytes runs past the end of the file";
+        }
+        if (std::equal(bytes + 4, bytes + 8, "IEND")) {
+            break;
+        }
+        at += 12 + length;
+    }
+    return {};
+}
+
 ImageFileReadResult ReadImageFile(const fs::path& path,
                                   const std::function<void(int percent)>& progress) {
     if (const std::string reason = UnreadableFileReason(path); !reason.empty()) {
@@ -352,6 +389,9 @@ ImageFileReadResult ReadImageFile(const fs::path& path,
             }
             ImageFileReadResult other = ReadWithOpenImageIo(path, head, progress);
             return other.status.ok() || namedPcx ? std::move(other) : std::move(pcx);
+        }
+        if (const std::string problem = PngChunkProblem(path); !problem.empty()) {
+            return Failed(path, Damaged(problem));
         }
         if (LooksLikeBmp(head)) {
             bool useLibrary = false;

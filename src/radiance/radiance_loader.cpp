@@ -14,6 +14,7 @@
 #include "imaging/image_file_reader.h"
 #include "imaging/image_limits.h"
 #include "imaging/pcx_codec.h"
+#include "imaging/scanline_band.h"
 #include "radiance/radiance_resample.h"
 
 namespace hv {
@@ -151,14 +152,14 @@ RadianceLoadResult ReadInBands(OIIO::ImageInput& input, const fs::path& path, in
     void* data = result.floatingPoint ? static_cast<void*>(floats.data())
                                       : static_cast<void*>(integers.data());
     int lastPercent = -1;
+    std::vector<unsigned char> scratch;
     for (int first = 0; first < spec.height; first += band) {
         const int rows = std::min(band, spec.height - first);
         const int y0 = spec.y + first;
-        const bool read =
-            spec.tile_width > 0
-                ? input.read_tiles(0, 0, spec.x, spec.x + spec.width, y0, y0 + rows, spec.z,
-                                   spec.z + 1, 0, channels, type, data)
-                : input.read_scanlines(0, 0, y0, y0 + rows, spec.z, 0, channels, type, data);
+        const bool read = spec.tile_width > 0
+                              ? input.read_tiles(0, 0, spec.x, spec.x + spec.width, y0, y0 + rows,
+                                                 spec.z, spec.z + 1, 0, channels, type, data)
+                              : ReadScanlineBand(input, y0, rows, channels, type, data, scratch);
         if (!read || input.has_error()) {
             return Failed(path, "the file is damaged (" + FirstLine(input.geterror()) + ")");
         }
@@ -214,7 +215,8 @@ RadianceLoadResult LoadRadianceMap(const fs::path& file, int width, int height,
                                 " pixels is no dome");
     }
     std::error_code error;
-    if (!fs::is_regular_file(file, error) || IsPcx(file)) {
+    // The 8-bit reader words the refusal of a PNG whose chunks run past its end.
+    if (!fs::is_regular_file(file, error) || IsPcx(file) || !PngChunkProblem(file).empty()) {
         return LoadThroughImageReader(file, width, height);
     }
     try {
