@@ -480,8 +480,8 @@ class Bench:
 
         The plane sees the lamps as imported. The ball sees them made sharp (angle 0, with the
         strength a facing surface got from them): a lamp's direction does not depend on its
-        size, and the broad cells some lights of a one-spot rig still get would blur the fit;
-        their sizes are judged by the plane and by the ball on the floor."""
+        size, and a broad light would blur the fit; the sizes are judged by the plane and by the
+        ball on the floor."""
         self.plane.hide_render, self.ball.hide_render = False, True
         self.scene.camera = self.front
         _, _, pixels = render(self.scene, os.path.join(work, label + "_plane.exr"))
