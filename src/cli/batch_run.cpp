@@ -293,6 +293,8 @@ class Run {
             if (radiance.status) {
                 radiance.map = loaded.image.Radiance();
                 radiance.cleanedPixels = loaded.cleanedPixels;
+                radiance.clampedPixels = loaded.clampedPixels;
+                radiance.largestFinite = loaded.largestFinite;
             }
             radiance_->Adopt(std::move(radiance));
         }

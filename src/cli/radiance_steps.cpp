@@ -53,15 +53,37 @@ RadianceRun::RadianceRun(std::filesystem::path image, bool fullDome)
     : image_(std::move(image)), fullDome_(fullDome) {}
 
 void RadianceRun::Adopt(RadianceLoadResult loaded) {
-    if (loaded.status) {
-        map_ = std::move(loaded.map);
-        if (loaded.cleanedPixels > 0) {
-            cleanedNotice_ = std::to_string(loaded.cleanedPixels) +
-                             " pixels of the image held invalid radiance (not a number, "
-                             "infinite or negative) and count as 0";
-        }
-    } else {
+    if (!loaded.status) {
         loadError_ = "cannot read the radiance of the image: " + loaded.status.message();
+        return;
+    }
+    std::vector<std::string> notices;
+    if (loaded.clampedPixels > 0) {
+        char largest[32];
+        std::snprintf(largest, sizeof largest, "%g", double(loaded.largestFinite));
+        const bool one = loaded.clampedPixels == 1;
+        notices.push_back(std::to_string(loaded.clampedPixels) + (one ? " pixel" : " pixels") +
+                          " of the image held infinite radiance and " + (one ? "counts" : "count") +
+                          " as " + largest + ", the largest value of the file's format");
+    }
+    if (loaded.cleanedPixels > 0) {
+        notices.push_back(std::to_string(loaded.cleanedPixels) +
+                          " pixels of the image held invalid radiance (not a number, "
+                          "negative or minus infinity) and count as 0");
+    }
+    // Lights placed on a map without light would all be black: a rig of them lights nothing,
+    // and the meter's figures have nothing to compare with.
+    const RgbEnergy total = MapEnergy(loaded.map);
+    const bool anyLight = std::isfinite(total.r + total.g + total.b) &&
+                          (total.r > 0.0 || total.g > 0.0 || total.b > 0.0);
+    if (!loaded.map.Empty() && !anyLight) {
+        loadError_ = "the image holds no light: its radiance is 0 everywhere" +
+                     (notices.empty() ? std::string() : " (" + notices.back() + ")");
+        return;
+    }
+    map_ = std::move(loaded.map);
+    for (const std::string& notice : notices) {
+        cleanedNotice_ += (cleanedNotice_.empty() ? "" : "; ") + notice;
     }
 }
 

@@ -283,6 +283,18 @@ FidelityFigures MeasureFidelity(const MapResponse& map, std::span<const MeterLig
     }
     std::vector<float> diffuseSum(normalCount, 0.0f);
     std::vector<float> glossySum(normalCount, 0.0f);
+    // The sums run in floats, whose range a map near the float maximum (3.4e38) overflows: past
+    // 2^64 the energies go in divided by a power of two that brings the largest below 1, and the
+    // sums come out multiplied by it. Below that, 32,768 lights cannot reach the float maximum,
+    // and the figures of every ordinary map stay what they were to the last bit.
+    double largest = 0.0;
+    for (const MeterLight& light : lights) {
+        largest = std::max(largest, std::abs(light.energy));
+    }
+    int exponent = 0;
+    if (std::isfinite(largest) && largest > 0x1p64) {
+        (void)std::frexp(largest, &exponent);
+    }
     Direction mean;
     double lightEnergy = 0.0;
     for (const MeterLight& light : lights) {
@@ -293,7 +305,7 @@ FidelityFigures MeasureFidelity(const MapResponse& map, std::span<const MeterLig
         const auto dx = static_cast<float>(light.direction.x);
         const auto dy = static_cast<float>(light.direction.y);
         const auto dz = static_cast<float>(light.direction.z);
-        const auto energy = static_cast<float>(light.energy);
+        const auto energy = static_cast<float>(std::ldexp(light.energy, -exponent));
         float* diffuse = diffuseSum.data();
         float* glossy = glossySum.data();
         for (std::size_t k = 0; k < normalCount; ++k) {
@@ -311,8 +323,12 @@ FidelityFigures MeasureFidelity(const MapResponse& map, std::span<const MeterLig
             glossy[k] += energy * t;
         }
     }
-    const std::vector<double> diffuse(diffuseSum.begin(), diffuseSum.end());
-    const std::vector<double> glossy(glossySum.begin(), glossySum.end());
+    std::vector<double> diffuse(diffuseSum.begin(), diffuseSum.end());
+    std::vector<double> glossy(glossySum.begin(), glossySum.end());
+    for (std::size_t k = 0; k < normalCount; ++k) {
+        diffuse[k] = std::ldexp(diffuse[k], exponent);
+        glossy[k] = std::ldexp(glossy[k], exponent);
+    }
 
     FidelityFigures figures;
     figures.diffuseError = RelativeError(map.diffuse, diffuse, 1.0);

@@ -439,6 +439,32 @@ void LightRigCommandsTest::ImportMakesTheSolutionWithItsEnergies() {
         QCOMPARE(a.locked, b.locked);
     }
 
+    // Energies that do not add up to the map's total (eight times it, or to infinity) are not
+    // taken even on the map the rig names: the map's cells give them, and the notice says why.
+    const struct {
+        double factor;  ///< 0: every light 1e308
+        const char* said;
+    } tampered[] = {{8.0, "add up to 8 times the map's total energy in red"},
+                    {0.0, "add up to no finite number in red"}};
+    for (const auto& t : tampered) {
+        hv::LightRig rig = first.rig;
+        for (hv::RigLight& light : rig.lights) {
+            light.energy = t.factor == 0.0
+                               ? hv::RgbEnergy{1e308, 1e308, 1e308}
+                               : hv::RgbEnergy{light.energy.r * t.factor, light.energy.g * t.factor,
+                                               light.energy.b * t.factor};
+        }
+        QVERIFY(hv::WriteLightRig(rig, folder / "tampered.json").ok());
+        fixture->prompter.QueueFile(folder / "tampered.json");
+        Item(window, "mnuImportLightRig")->trigger();
+        QCOMPARE(window.LastNotice(),
+                 QStringLiteral("Light rig imported: 16 lights from tampered.json, energies from "
+                                "this map (its own ") +
+                     QString::fromUtf8(t.said) + QStringLiteral(")"));
+        QVERIFY(hv::SolutionEnergySource(window.Buffer().Radiance(), window.GetSolution(),
+                                         window.RadianceState()) != hv::EnergySource::LightRig);
+    }
+
     // On another map the rig's energies would be wrong: the map's own cells give them.
     window.Buffer().SetRadiance(SunMap(100, 90));
     fixture->prompter.QueueFile(folder / "first.json");

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "base/rounding.h"
+#include "files/startup_settings.h"
 #include "radiance/light_relaxation.h"
 #include "window/main/background_work.h"
 #include "window/main/main_menus.h"
@@ -70,7 +71,7 @@ void MainWindow::RunEnergySampler(EnergySampler sampler) {
     }
     radiance_.settings.lightCount = RoundToInt(
         std::clamp<double>(answer->value1, double(kMinLightCount), double(kMaxLightCount)));
-    (void)SaveRadianceSettings(radiance_.settings, RadianceSettingsFile());
+    (void)SaveProgramRadianceSettings(radiance_.settings, RadianceSettingsFile());
 
     const RadianceMap& map = CommandRadiance();
     EnergySampling sampling = SampleByEnergy(map, sampler, radiance_.settings.lightCount);
@@ -149,11 +150,12 @@ std::filesystem::path MainWindow::RadianceSettingsFile() const {
 }
 
 void MainWindow::LoadRadianceState() {
-    LoadRadianceSettings(radiance_.settings, RadianceSettingsFile(), prompter_);
+    LoadProgramRadianceSettings(radiance_.settings, RadianceSettingsFile(), prompter_);
 }
 
 void MainWindow::SaveRadianceState() {
-    if (const Status saved = SaveRadianceSettings(radiance_.settings, RadianceSettingsFile());
+    if (const Status saved =
+            SaveProgramRadianceSettings(radiance_.settings, RadianceSettingsFile());
         !saved) {
         prompter_.Tell("The radiance settings could not be saved.\r\n" + saved.message(), "Halvane",
                        PromptIcon::Warning);

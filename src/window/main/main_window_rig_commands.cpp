@@ -218,9 +218,13 @@ void MainWindow::CmdImportLightRig() {
     StoreSolutionUndoLevel();
 
     // A rig made from this very map brings its energies along (fitted ones, say), as long as
-    // its solution stands unchanged; another map's energies would not fit this one.
+    // its solution stands unchanged; another map's energies would not fit this one, and
+    // energies that do not add up to the map's total (a file edited by hand) would mislead the
+    // meter and every later export.
     const RadianceMap& map = CommandRadiance();
-    const bool ownEnergies = RigMadeFrom(read.rig, map);
+    const bool madeFromMap = RigMadeFrom(read.rig, map);
+    const std::string sumProblem = madeFromMap ? RigEnergySumProblem(read.rig) : std::string();
+    const bool ownEnergies = madeFromMap && sumProblem.empty();
     if (ownEnergies) {
         std::vector<LightEnergy> energies;
         energies.reserve(read.rig.lights.size());
@@ -237,6 +241,9 @@ void MainWindow::CmdImportLightRig() {
     std::string notice = "Light rig imported: " + LightsText(read.rig.lights.size()) + " from " +
                          chosen->filename().string() +
                          (ownEnergies ? ", with its energies" : ", energies from this map");
+    if (!sumProblem.empty()) {
+        notice += " (its own " + sumProblem + ")";
+    }
     if (belowHorizon > 0) {
         notice += "; " + std::to_string(belowHorizon) + " below the horizon placed on it";
     }

@@ -113,7 +113,7 @@ void MainWindow::Shutdown() {
     // A Solution button may be held down (Quit from the keyboard): its simulation runs in a
     // loop below this call, and its release will never come once the window has gone.
     blnStopSimulation_ = true;
-    if (const Status saved = SaveSettings(settings_, folder_.SettingsFile()); !saved) {
+    if (const Status saved = SaveProgramSettings(settings_, folder_); !saved) {
         // Not silently: the changes of this run would be lost without a word.
         prompter_.Tell("The settings could not be saved.\r\n" + saved.message(), "Halvane",
                        PromptIcon::Warning);
