@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "base/atomic_write.h"
@@ -233,7 +234,10 @@ LibraryPlan PlanLibrary(const BatchOptions& options, const std::vector<fs::path>
     std::set<fs::path> folders;
     for (const auto& [file, option] : written) {
         const fs::path folder = OutputFolderOf(file);
-        if (folders.insert(folder).second) {
+        // A folder that is not there at all is said once for all the maps it concerns, after
+        // the plan (MissingFolderProblem); anything else that is wrong with one is said here.
+        std::error_code missing;
+        if (folders.insert(folder).second && fs::exists(folder, missing)) {
             if (const std::string problem = FolderWriteProblem(folder); !problem.empty()) {
                 plan.error = std::string(option) + ": " + problem;
                 break;
