@@ -22,6 +22,16 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kDigestAttribute = "halvane:wrapperDigest";
+// The file the picture was loaded from, for the rigs' map record.
+constexpr const char* kSourceAttribute = "halvane:sourceFile";
+constexpr std::size_t kLongestSourceName = 4096;
+
+// A recorded source name the rigs may carry: of sensible length, without control characters.
+bool IsSensibleName(const std::string& name) {
+    return name.size() <= kLongestSourceName && std::none_of(name.begin(), name.end(), [](char c) {
+               return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+           });
+}
 // The map's energy centres (RadianceMap::EnergyCentres), when it has them, after the colour.
 constexpr const char* kCentreChannels[] = {"centre.dx", "centre.dy", "centre.dz"};
 
@@ -45,7 +55,9 @@ std::string FirstLine(const std::string& text) {
 }
 
 // The radiance of `image` if the file holds one for exactly these pixels; empty otherwise.
-RadianceMap ReadMatchingRadiance(const fs::path& file, const ImageBuffer& image) {
+// `sourceFile` hears the source name recorded with it.
+RadianceMap ReadMatchingRadiance(const fs::path& file, const ImageBuffer& image,
+                                 std::string& sourceFile) {
     std::error_code error;
     if (!fs::is_regular_file(file, error))
         return {};
@@ -60,10 +72,14 @@ RadianceMap ReadMatchingRadiance(const fs::path& file, const ImageBuffer& image)
                          spec.get_string_attribute(kDigestAttribute) == WrapperDigest(image);
     RadianceMap map;
     if (matches) {
+        sourceFile = spec.get_string_attribute(kSourceAttribute);
+        if (!IsSensibleName(sourceFile))
+            sourceFile.clear();
         map = RadianceMap(spec.width, spec.height);
         if (!input->read_image(0, 0, 0, 3, OIIO::TypeDesc::FLOAT, map.Values().data()) ||
             input->has_error()) {
             map = {};
+            sourceFile.clear();
         }
     }
     // The energy centres, where the backup has them all: each channel found by its name, read
@@ -102,7 +118,8 @@ fs::path RadianceBackupFile(const ProgramFolder& folder) {
     return fs::path(folder.TempBufferFile()).replace_extension(".exr");
 }
 
-Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder) {
+Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder,
+                      const std::string& sourceFile) {
     const fs::path file = RadianceBackupFile(folder);
     if (const std::string refusal = SymbolicLinkRefusal(file, "The radiance backup");
         !refusal.empty()) {
@@ -141,6 +158,9 @@ Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder) {
     }
     spec.attribute("compression", "zip");
     spec.attribute(kDigestAttribute, WrapperDigest(image));
+    if (!sourceFile.empty() && IsSensibleName(sourceFile)) {
+        spec.attribute(kSourceAttribute, sourceFile);
+    }
     const bool written =
         output->open(file.string(), spec) &&
         output->write_image(OIIO::TypeDesc::FLOAT,
@@ -156,17 +176,19 @@ Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder) {
     return failure.empty() ? Status::Ok() : Status::Error(failure);
 }
 
-void RestoreRadiance(ImageBuffer& image, const ProgramFolder& folder) {
+std::string RestoreRadiance(ImageBuffer& image, const ProgramFolder& folder) {
     const fs::path file = RadianceBackupFile(folder);
     RadianceMap radiance;
+    std::string sourceFile;
     if (SymbolicLinkRefusal(file, "The radiance backup").empty()) {
-        radiance = ReadMatchingRadiance(file, image);
+        radiance = ReadMatchingRadiance(file, image, sourceFile);
     }
     if (radiance.Empty()) {
         image.SetRadianceFromPixels();
-    } else {
-        image.SetRadiance(std::move(radiance));
+        return {};
     }
+    image.SetRadiance(std::move(radiance));
+    return sourceFile;
 }
 
 }  // namespace hv

@@ -88,6 +88,15 @@ void MainWindow::LoadStartupPicture() {
     };
     steps.drawPlaceholder = [this](bool decorate) { DrawCapturedPlaceholder(decorate); };
     steps.importImage = [this] { return RunImportImage().done; };
+    // The backup keeps the name of the file its picture came from: the rigs exported after a
+    // restart name the map as before it.
+    steps.backupRestored = [this](const std::string& sourceFile) {
+        if (sourceFile.empty()) {
+            NotePictureWithoutFile(radiance_);
+        } else {
+            NotePictureLoaded(radiance_, sourceFile, CommandRadiance());
+        }
+    };
     if (LoadStartupImage(buffer_, settings_, folder_, steps, prompter_) &&
         settings_.autoloadOption == 2) {
         // The default image is a file like any other the rigs can name.
@@ -124,7 +133,7 @@ void MainWindow::Shutdown() {
     SaveRadianceState();
     undoStore_.ClearUndoStore();
     // An empty buffer writes nothing; the backup of the last run then stays as it was.
-    (void)BackupImage(buffer_, folder_);
+    (void)BackupImage(buffer_, folder_, RigMapFile(radiance_, buffer_.Radiance()));
     CloseOtherWindows();
 }
 
