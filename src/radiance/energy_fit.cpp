@@ -23,10 +23,15 @@ std::vector<MeterLight> MeterLightsFor(std::span<const Direction> directions,
 
 /// The sweeps end when the last kStallSweeps of them lowered the fit's objective by less than
 /// kStallFraction of itself (1 % over 10 sweeps). Coordinate descent wins most of what it can in
-/// its first tens of sweeps and then creeps (on the shipped maps with 4,096 lights, another
-/// 2,000 sweeps win 10 % of the objective, and the per-channel scale after the fit, which the
-/// meter sees, takes more than that back): on those maps the rule ends the fit after 50 to 100
-/// sweeps, with lower diffuse and glossy errors than a fit run to 2,000 sweeps.
+/// its first tens of sweeps and then creeps: on the shipped courtyard with 4,096 lights, sweeps
+/// 100 to 2,000 lower the objective by a further quarter, yet the diffuse error the meter sees
+/// after the last per-channel scale rises (0.0015 % after 100 sweeps, 0.0018 % after 2,000),
+/// while the glossy error falls from 0.0050 % to 0.0033 %. The rule ends such a fit after some
+/// tens of sweeps, 1 to 2 s.
+/// The stall ends the sweeps only once they have passed this many column entries (lights x
+/// normals a sweep; about 2 s of one core): fits of up to about 200 lights run to the end
+/// as before, where another sweep costs little and still helps.
+constexpr double kStallAfterWork = 1.5e9;
 constexpr std::size_t kStallSweeps = 10;
 constexpr double kStallFraction = 0.01;
 /// The sweeps a fit typically takes, for its progress.
@@ -160,6 +165,8 @@ std::optional<std::vector<double>> SolveNonNegative(const LightColumns& columns,
         return (alpha * diffuseSquares + beta * glossySquares) / 2.0 + share * share;
     };
     std::vector<double> history{objective()};
+    // Small fits run their sweeps out; the stall ends only fits that cost seconds.
+    const double leastSweeps = kStallAfterWork / std::max(double(n) * double(normals), 1.0);
     const int maxSweeps = 2000;
     for (int sweep = 0; sweep < maxSweeps; ++sweep) {
         double largestChange = 0.0;
@@ -190,7 +197,7 @@ std::optional<std::vector<double>> SolveNonNegative(const LightColumns& columns,
         if (largestChange <= 1e-9 * largest)
             break;
         history.push_back(objective());
-        if (history.size() > kStallSweeps &&
+        if (sweep + 1 >= leastSweeps && history.size() > kStallSweeps &&
             history[history.size() - 1 - kStallSweeps] - history.back() <
                 kStallFraction * history[history.size() - 1 - kStallSweeps])
             break;

@@ -19,6 +19,7 @@
 #include "window/analysis/error_curve_plot.h"
 #include "window/analysis/fidelity_panel.h"
 #include "window/analysis/fidelity_tracker.h"
+#include "window/analysis/figure_lines.h"
 #include "window/analysis/sphere_preview_view.h"
 #include "window/preferences/preferences_dialog.h"
 #include "window_test_support.h"
@@ -144,6 +145,8 @@ class AnalysisFidelityTest : public QObject {
     void FiguresKeepOneFormat();
     void PlotAxisHoldsALargerSolution_data();
     void PlotAxisHoldsALargerSolution();
+    void FiguresNeverWrap_data();
+    void FiguresNeverWrap();
 };
 
 // One light on a uniform white sphere: 4 pi of energy, E = pi everywhere from the map, and the
@@ -566,6 +569,44 @@ void AnalysisFidelityTest::FiguresKeepOneFormat() {
     QVERIFY2(lines.last() == QStringLiteral("Total energy %1 (map %1)").arg(energyText),
              qPrintable(lines.last()));
     QVERIFY(!text.contains(QStringLiteral("e+")) && !text.contains(QStringLiteral("e-")));
+}
+
+void AnalysisFidelityTest::FiguresNeverWrap_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("default width") << 0 << false;
+    QTest::newRow("narrow") << 150 << true;
+}
+
+// At the window's default width every line of figures stands whole on one line; in a narrow
+// window a line is cut with "..." at its end, never wrapped between a figure and its unit, and
+// the tooltip holds the whole text.
+void AnalysisFidelityTest::FiguresNeverWrap() {
+    QFETCH(int, width);
+    QFETCH(bool, cut);
+    MeterFixture meter(AtOnce());
+    meter.window.Buffer().SetRadiance(SkyWithSun(0.2f, 4000.0f));
+    hv::FidelityPanel* panel = meter.OpenPanel();
+    QVERIFY(panel != nullptr);
+    meter.Change(Row(9, 40.0));
+    QTRY_VERIFY(!panel->Busy() && !meter.tracker.Working());
+    if (width > 0)
+        panel->resize(width, panel->height());
+    QTRY_VERIFY(width == 0 || panel->width() == width);
+    QApplication::processEvents();
+    hv::FigureLines* figures = panel->Figures();
+    const QStringList whole = panel->Text().split('\n');
+    const QStringList shown = figures->text().split('\n');
+    QCOMPARE(shown.size(), whole.size());
+    const QFontMetrics metrics(figures->font());
+    for (int i = 0; i < shown.size(); ++i) {
+        QVERIFY2(metrics.horizontalAdvance(shown[i]) <= figures->contentsRect().width(),
+                 qPrintable(shown[i]));
+        QVERIFY(shown[i] == whole[i] || shown[i].endsWith(QChar(0x2026)));
+    }
+    QCOMPARE(figures->Cut(), cut);
+    QCOMPARE(figures->toolTip().startsWith(panel->Text()), cut);
+    meter.window.findChild<hv::AnalysisWindow*>()->close();
 }
 
 QTEST_MAIN(AnalysisFidelityTest)
