@@ -7,12 +7,13 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "window/analysis/figure_lines.h"
+
 namespace hv {
 
 class MainWindow;
 class AnalysisWindow;
 class ErrorCurvePlot;
-class FigureLines;
 class FidelityTracker;
 class SpherePreviewView;
 
