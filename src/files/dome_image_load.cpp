@@ -1,7 +1,5 @@
 #include "files/dome_image_load.h"
 
-#include <OpenImageIO/imageio.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -16,6 +14,7 @@
 #include "files/image_files.h"
 #include "imaging/bmp_format.h"
 #include "imaging/float_rendering.h"
+#include "imaging/image_input.h"
 #include "imaging/image_limits.h"
 #include "imaging/pcx_codec.h"
 #include "radiance/radiance_loader.h"
@@ -40,17 +39,16 @@ struct Header {
 // The size a file declares, without decoding it; nullopt for files OpenImageIO does not open
 // (those go to the 8-bit reader, which words the failure or reads PCX).
 std::optional<Header> ReadHeader(const fs::path& file) {
-    auto input = OIIO::ImageInput::open(file.string());
-    (void)OIIO::geterror();
+    auto input = OpenImageInput(file, false, nullptr);
     if (!input)
         return std::nullopt;
-    const OIIO::ImageSpec& spec = input->spec();
-    Header header{spec.width, spec.height, spec.format.is_floating_point()};
-    for (const OIIO::TypeDesc& format : spec.channelformats) {
-        header.floatingPoint = header.floatingPoint || format.is_floating_point();
+    const ImageLayout& spec = input->Layout();
+    Header header{spec.width, spec.height, spec.floatingFormat};
+    for (const bool floating : spec.floatingChannels) {
+        header.floatingPoint = header.floatingPoint || floating;
     }
-    input->close();
-    (void)input->geterror();
+    input->Close();
+    (void)input->TakeError();
     return header;
 }
 
@@ -72,14 +70,6 @@ std::vector<std::uint8_t> RenderWrapper(const RadianceMap& radiance, bool floati
                                  EncodeSrgbByte(values[i + 2]), 255});
     }
     return rgba;
-}
-
-bool HoldsFloatingPoint(const OIIO::ImageSpec& spec, int channels) {
-    bool floating = spec.format.is_floating_point();
-    for (int c = 0; c < channels && c < static_cast<int>(spec.channelformats.size()); ++c) {
-        floating = floating || spec.channelformats[c].is_floating_point();
-    }
-    return floating;
 }
 
 /// A floating-point image decoded whole: `channels` floats a pixel, row-major.
@@ -112,15 +102,12 @@ std::optional<FloatPixels> DecodeFloatFile(const fs::path& file) {
     if (head.empty() || ending == ".pcx" || LooksLikePcx(head) || LooksLikeBmp(head)) {
         return std::nullopt;
     }
-    OIIO::ImageSpec config;
-    config.attribute("oiio:UnassociatedAlpha", 1);
-    auto input = OIIO::ImageInput::open(file.string(), &config);
-    (void)OIIO::geterror();
+    auto input = OpenImageInput(file, true, nullptr);
     if (!input) {
         return std::nullopt;
     }
-    const OIIO::ImageSpec& spec = input->spec();
-    FloatPixels pixels{spec.width, spec.height, std::min(spec.nchannels, 4), {}};
+    const ImageLayout& spec = input->Layout();
+    FloatPixels pixels{spec.width, spec.height, std::min(spec.channels, 4), {}};
     const bool wanted = pixels.width >= 1 && pixels.height >= 1 && pixels.channels >= 1 &&
                         !spec.deep && spec.depth <= 1 &&
                         HoldsFloatingPoint(spec, pixels.channels) &&
@@ -131,14 +118,12 @@ std::optional<FloatPixels> DecodeFloatFile(const fs::path& file) {
     if (wanted) {
         pixels.values.resize(static_cast<std::size_t>(pixels.width) * pixels.height *
                              pixels.channels);
-        read = input->read_image(0, 0, 0, pixels.channels, OIIO::TypeDesc::FLOAT,
-                                 pixels.values.data());
+        read = input->ReadImage(0, pixels.channels, PixelType::Float, pixels.values.data());
     }
     // A reader that fills in what is missing and leaves only a message has met damage too.
-    const std::string message = input->geterror();
-    input->close();
-    (void)input->geterror();
-    (void)OIIO::geterror();
+    const std::string message = input->TakeError();
+    input->Close();
+    (void)input->TakeError();
     if (!read || !message.empty()) {
         return std::nullopt;
     }

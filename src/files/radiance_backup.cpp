@@ -1,8 +1,5 @@
 #include "files/radiance_backup.h"
 
-#include <OpenImageIO/filesystem.h>
-#include <OpenImageIO/imageio.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +8,8 @@
 #include <vector>
 
 #include "base/atomic_write.h"
+#include "imaging/image_input.h"
+#include "imaging/image_library_loader.h"
 
 namespace hv {
 namespace fs = std::filesystem;
@@ -43,25 +42,23 @@ RadianceMap ReadMatchingRadiance(const fs::path& file, const ImageBuffer& image)
     std::error_code error;
     if (!fs::is_regular_file(file, error))
         return {};
-    auto input = OIIO::ImageInput::open(file.string());
-    (void)OIIO::geterror();
+    auto input = OpenImageInput(file, false, nullptr);
     if (!input)
         return {};
-    const OIIO::ImageSpec& spec = input->spec();
+    const ImageLayout& spec = input->Layout();
     // The size must be the wrapper's before anything is allocated.
     const bool matches = spec.width == image.Width() && spec.height == image.Height() &&
-                         spec.nchannels >= 3 && spec.depth <= 1 && !spec.deep &&
-                         spec.get_string_attribute(kDigestAttribute) == WrapperDigest(image);
+                         spec.channels >= 3 && spec.depth <= 1 && !spec.deep &&
+                         input->StringAttribute(kDigestAttribute) == WrapperDigest(image);
     RadianceMap map;
     if (matches) {
         map = RadianceMap(spec.width, spec.height);
-        if (!input->read_image(0, 0, 0, 3, OIIO::TypeDesc::FLOAT, map.Values().data()) ||
-            input->has_error()) {
+        if (!input->ReadImage(0, 3, PixelType::Float, map.Values().data()) || input->HasError()) {
             map = {};
         }
     }
-    input->close();
-    (void)input->geterror();
+    input->Close();
+    (void)input->TakeError();
     for (float& value : map.Values()) {
         if (!std::isfinite(value) || value < 0.0f)
             value = 0.0f;
@@ -83,20 +80,29 @@ Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder) {
         fs::remove(file, error);
         return Status::Ok();
     }
-    std::vector<unsigned char> bytes;
-    OIIO::Filesystem::IOVecOutput stream(bytes);
-    auto output = OIIO::ImageOutput::create("openexr", &stream);
-    if (!output) {
-        return Status::Error("Cannot keep the radiance in \"" + file.string() +
-                             "\": no EXR writer (" + FirstLine(OIIO::geterror()) + ").");
+    std::string missing;
+    ImageLibrary* library = LoadImageLibrary(&missing);
+    if (!library) {
+        return Status::Error("Cannot keep the radiance in \"" + file.string() + "\": " + missing +
+                             ".");
     }
-    OIIO::ImageSpec spec(radiance.Width(), radiance.Height(), 3, OIIO::TypeDesc::FLOAT);
-    spec.attribute("compression", "zip");
-    spec.attribute(kDigestAttribute, WrapperDigest(image));
-    const bool written = output->open(file.string(), spec) &&
-                         output->write_image(OIIO::TypeDesc::FLOAT, radiance.Values().data()) &&
-                         output->close();
-    const std::string message = FirstLine(output->geterror());
+    EncodeRequest request;
+    request.format = "openexr";
+    request.path = file.string();
+    request.width = radiance.Width();
+    request.height = radiance.Height();
+    request.channels = 3;
+    request.type = PixelType::Float;
+    request.pixels = radiance.Values().data();
+    request.stringAttributes = {{"compression", "zip"}, {kDigestAttribute, WrapperDigest(image)}};
+    std::vector<unsigned char> bytes;
+    const EncodeOutcome outcome = library->Encode(request, bytes);
+    if (!outcome.writerFound) {
+        return Status::Error("Cannot keep the radiance in \"" + file.string() +
+                             "\": no EXR writer (" + FirstLine(outcome.message) + ").");
+    }
+    const bool written = outcome.written;
+    const std::string message = FirstLine(outcome.message);
     if (!written || !message.empty()) {
         return Status::Error("Cannot keep the radiance in \"" + file.string() + "\": " +
                              (message.empty() ? "the image could not be encoded" : message) + ".");

@@ -1,9 +1,12 @@
 #include "radiance/sphere_preview.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <thread>
+
+#include "radiance/map_geometry.h"
 
 namespace hv {
 namespace {
@@ -86,40 +89,166 @@ SpherePreview::SpherePreview(const RadianceMap& map, int size) : size_(std::max(
     ComputeMapSide(map);
 }
 
+namespace {
+
+/// The map's side reads the map gathered into cells of about this many columns: cells 2.4
+/// degrees wide, well under the glossy lobe's 24-degree width at half its height.
+constexpr int kCellColumns = 150;
+/// The map's glossy side sums the lobe where r.w > this (36 degrees): beyond it the lobe is
+/// below 0.8^32 = 0.08 % of its peak, and what it leaves out stays far below the 2 % to which
+/// the preview matches the meter.
+constexpr float kMapLobeCosine = 0.8f;
+
+/// The map in cells of whole pixels: per cell the sum over its pixels of L dw times the pixel's
+/// direction (so that n.V is exactly the cell's share of E(n) wherever the whole cell faces n),
+/// the unit direction of that sum and the cell's L dw.
+struct MapCells {
+    std::array<std::vector<float>, 3> sum;
+    std::array<std::vector<float>, 3> direction;
+    std::vector<float> energy;
+};
+
+MapCells GatherCells(const RadianceMap& map) {
+    const MapGeometry geometry(map);
+    const int factor =
+        std::max(1, static_cast<int>(std::lround(static_cast<double>(map.Width()) / kCellColumns)));
+    const int columns = (map.Width() + factor - 1) / factor;
+    const int rows = (map.Height() + factor - 1) / factor;
+    std::vector<std::array<double, 4>> cells(static_cast<std::size_t>(columns) * rows,
+                                             {0.0, 0.0, 0.0, 0.0});
+    const std::span<const float> values = map.Values();
+    for (int y = 0; y < map.Height(); ++y) {
+        const double omega = geometry.solidAngle[static_cast<std::size_t>(y)];
+        for (int x = 0; x < map.Width(); ++x) {
+            const float* p = values.data() + (static_cast<std::size_t>(y) * map.Width() + x) * 3;
+            // The meter's luminance, in the meter's order of operations.
+            const double e = (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) * omega;
+            if (e == 0.0)
+                continue;
+            const Direction d = geometry.PixelCentre(x, y);
+            std::array<double, 4>& cell =
+                cells[static_cast<std::size_t>(y / factor) * columns + x / factor];
+            cell[0] += e * d.x;
+            cell[1] += e * d.y;
+            cell[2] += e * d.z;
+            cell[3] += e;
+        }
+    }
+    MapCells result;
+    for (const std::array<double, 4>& cell : cells) {
+        const double length = std::sqrt(cell[0] * cell[0] + cell[1] * cell[1] + cell[2] * cell[2]);
+        if (cell[3] <= 0.0 || length <= 0.0)
+            continue;
+        for (int axis = 0; axis < 3; ++axis) {
+            result.sum[axis].push_back(static_cast<float>(cell[axis]));
+            result.direction[axis].push_back(static_cast<float>(cell[axis] / length));
+        }
+        result.energy.push_back(static_cast<float>(cell[3]));
+    }
+    return result;
+}
+
+}  // namespace
+
 void SpherePreview::ComputeMapSide(const RadianceMap& map) {
-    // Each pixel's response depends on its own direction alone, so the pixels split between
-    // two threads give the very values one pass gives, in half the time on two cores.
     const std::size_t count = normals_.size();
     matteMap_.assign(count, 0.0);
     glossyMap_.assign(count, 0.0);
-    const auto computeRange = [&](std::size_t first, std::size_t last) {
-        const auto from = [&](const std::vector<Direction>& directions) {
-            return std::vector<Direction>(directions.begin() + static_cast<std::ptrdiff_t>(first),
-                                          directions.begin() + static_cast<std::ptrdiff_t>(last));
-        };
-        const std::vector<double> matte = ComputeMapResponse(map, from(normals_)).diffuse;
-        const std::vector<double> glossy = ComputeMapResponse(map, from(mirrors_)).glossy;
-        std::copy(matte.begin(), matte.end(),
-                  matteMap_.begin() + static_cast<std::ptrdiff_t>(first));
-        std::copy(glossy.begin(), glossy.end(),
-                  glossyMap_.begin() + static_cast<std::ptrdiff_t>(first));
-    };
-    if (count < 2 || std::thread::hardware_concurrency() < 2) {
-        computeRange(0, count);
+    if (map.Empty())
         return;
+    const MapCells cells = GatherCells(map);
+    const std::size_t cellCount = cells.energy.size();
+    const float* cx = cells.direction[0].data();
+    const float* cy = cells.direction[1].data();
+    const float* cz = cells.direction[2].data();
+    const double lobeReach = std::acos(static_cast<double>(kMapLobeCosine));
+    // Per tile of pixels: the cells that face every normal of the tile add up into one vector,
+    // cells that face none are left out, and only the cells near the tile's horizon are summed
+    // pixel by pixel; likewise only the cells within the lobe's reach of the tile's mirror
+    // directions.
+    std::vector<float> mixedX, mixedY, mixedZ, lobeX, lobeY, lobeZ, lobeEnergy;
+    for (const Tile& tile : tiles_) {
+        const double sinSpread = std::sin(std::min(tile.normalHalfAngle, std::numbers::pi / 2));
+        const double lobeCos = std::cos(std::min(lobeReach + tile.halfAngle, std::numbers::pi));
+        double litX = 0.0, litY = 0.0, litZ = 0.0;
+        for (auto* list : {&mixedX, &mixedY, &mixedZ, &lobeX, &lobeY, &lobeZ, &lobeEnergy})
+            list->clear();
+        for (std::size_t c = 0; c < cellCount; ++c) {
+            const double facing =
+                tile.normalAxis.x * cx[c] + tile.normalAxis.y * cy[c] + tile.normalAxis.z * cz[c];
+            if (facing > sinSpread + 1e-5) {
+                litX += cells.sum[0][c];
+                litY += cells.sum[1][c];
+                litZ += cells.sum[2][c];
+            } else if (facing >= -sinSpread - 1e-5) {
+                mixedX.push_back(cells.sum[0][c]);
+                mixedY.push_back(cells.sum[1][c]);
+                mixedZ.push_back(cells.sum[2][c]);
+            }
+            const double toward = tile.axis.x * cx[c] + tile.axis.y * cy[c] + tile.axis.z * cz[c];
+            if (toward >= lobeCos - 1e-5) {
+                lobeX.push_back(cx[c]);
+                lobeY.push_back(cy[c]);
+                lobeZ.push_back(cz[c]);
+                lobeEnergy.push_back(cells.energy[c]);
+            }
+        }
+        const std::size_t mixedCount = mixedX.size();
+        const std::size_t lobeCount = lobeX.size();
+        for (const auto& [first, last] : tile.runs) {
+            for (std::size_t k = first; k < last; ++k) {
+                const float nx = normalFloats_[0][k];
+                const float ny = normalFloats_[1][k];
+                const float nz = normalFloats_[2][k];
+                float matte = 0.0f;
+                for (std::size_t c = 0; c < mixedCount; ++c)
+                    matte += std::max(nx * mixedX[c] + ny * mixedY[c] + nz * mixedZ[c], 0.0f);
+                matteMap_[k] = std::max(nx * litX + ny * litY + nz * litZ + matte, 0.0);
+                const float rx = mirrorFloats_[0][k];
+                const float ry = mirrorFloats_[1][k];
+                const float rz = mirrorFloats_[2][k];
+                float glossy = 0.0f;
+                for (std::size_t c = 0; c < lobeCount; ++c) {
+                    const float g = rx * lobeX[c] + ry * lobeY[c] + rz * lobeZ[c];
+                    float t = g * g;
+                    t *= t;
+                    t *= t;
+                    t *= t;
+                    t *= t;
+                    glossy += g > kMapLobeCosine ? lobeEnergy[c] * t : 0.0f;
+                }
+                glossyMap_[k] = glossy;
+            }
+        }
     }
-    const std::size_t half = count / 2;
-    std::thread helper([&] { computeRange(half, count); });
-    computeRange(0, half);
-    helper.join();
 }
 
 void SpherePreview::GatherTiles() {
+    // The cone (axis, half-angle) that holds some of the pixels' directions.
+    const auto coneOf = [](const std::vector<Direction>& directions,
+                           const std::vector<std::size_t>& members, Direction& axis,
+                           double& halfAngle) {
+        Direction sum;
+        for (const std::size_t k : members) {
+            sum.x += directions[k].x;
+            sum.y += directions[k].y;
+            sum.z += directions[k].z;
+        }
+        const double length = std::sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
+        axis = length > 0 ? Direction{sum.x / length, sum.y / length, sum.z / length}
+                          : Direction{1, 0, 0};
+        halfAngle = length > 0 ? 0.0 : std::numbers::pi;
+        for (const std::size_t k : members) {
+            const Direction& r = directions[k];
+            const double c = r.x * axis.x + r.y * axis.y + r.z * axis.z;
+            halfAngle = std::max(halfAngle, std::acos(std::clamp(c, -1.0, 1.0)));
+        }
+        halfAngle += 1e-6;  // the float dot products of the tests against the cone
+    };
     constexpr int kTile = 8;
     for (int top = 0; top < size_; top += kTile) {
         for (int left = 0; left < size_; left += kTile) {
             Tile tile;
-            Direction sum;
             std::vector<std::size_t> members;
             for (int y = top; y < std::min(top + kTile, size_); ++y) {
                 int x = left;
@@ -141,21 +270,8 @@ void SpherePreview::GatherTiles() {
             }
             if (members.empty())
                 continue;
-            for (const std::size_t k : members) {
-                sum.x += mirrors_[k].x;
-                sum.y += mirrors_[k].y;
-                sum.z += mirrors_[k].z;
-            }
-            const double length = std::sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
-            tile.axis = length > 0 ? Direction{sum.x / length, sum.y / length, sum.z / length}
-                                   : Direction{1, 0, 0};
-            tile.halfAngle = length > 0 ? 0.0 : std::numbers::pi;
-            for (const std::size_t k : members) {
-                const Direction& r = mirrors_[k];
-                const double c = r.x * tile.axis.x + r.y * tile.axis.y + r.z * tile.axis.z;
-                tile.halfAngle = std::max(tile.halfAngle, std::acos(std::clamp(c, -1.0, 1.0)));
-            }
-            tile.halfAngle += 1e-6;  // the float dot products of the lobe test
+            coneOf(mirrors_, members, tile.axis, tile.halfAngle);
+            coneOf(normals_, members, tile.normalAxis, tile.normalHalfAngle);
             tiles_.push_back(std::move(tile));
         }
     }
