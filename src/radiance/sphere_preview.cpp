@@ -98,6 +98,8 @@ constexpr int kCellColumns = 150;
 /// below 0.8^32 = 0.08 % of its peak, and what it leaves out stays far below the 2 % to which
 /// the preview matches the meter.
 constexpr float kMapLobeCosine = 0.8f;
+/// The side of the square tiles of sphere pixels the map's side and the lights' side work in.
+constexpr int kTile = 8;
 
 /// The map in cells of whole pixels: per cell the sum over its pixels of L dw times the pixel's
 /// direction (so that n.V is exactly the cell's share of E(n) wherever the whole cell faces n),
@@ -167,6 +169,14 @@ void SpherePreview::ComputeMapSide(const RadianceMap& map) {
     // pixel by pixel; likewise only the cells within the lobe's reach of the tile's mirror
     // directions.
     std::vector<float> mixedX, mixedY, mixedZ, lobeX, lobeY, lobeZ, lobeEnergy;
+    std::vector<std::size_t> members;
+    // A tile holds at most kTile x kTile pixels.
+    std::array<std::vector<float>, 3> normal, mirror;
+    std::vector<float> matte(kTile * kTile), glossy(kTile * kTile);
+    for (int axis = 0; axis < 3; ++axis) {
+        normal[axis].resize(kTile * kTile);
+        mirror[axis].resize(kTile * kTile);
+    }
     for (const Tile& tile : tiles_) {
         const double sinSpread = std::sin(std::min(tile.normalHalfAngle, std::numbers::pi / 2));
         const double lobeCos = std::cos(std::min(lobeReach + tile.halfAngle, std::numbers::pi));
@@ -193,32 +203,52 @@ void SpherePreview::ComputeMapSide(const RadianceMap& map) {
                 lobeEnergy.push_back(cells.energy[c]);
             }
         }
-        const std::size_t mixedCount = mixedX.size();
-        const std::size_t lobeCount = lobeX.size();
-        for (const auto& [first, last] : tile.runs) {
-            for (std::size_t k = first; k < last; ++k) {
-                const float nx = normalFloats_[0][k];
-                const float ny = normalFloats_[1][k];
-                const float nz = normalFloats_[2][k];
-                float matte = 0.0f;
-                for (std::size_t c = 0; c < mixedCount; ++c)
-                    matte += std::max(nx * mixedX[c] + ny * mixedY[c] + nz * mixedZ[c], 0.0f);
-                matteMap_[k] = std::max(nx * litX + ny * litY + nz * litZ + matte, 0.0);
-                const float rx = mirrorFloats_[0][k];
-                const float ry = mirrorFloats_[1][k];
-                const float rz = mirrorFloats_[2][k];
-                float glossy = 0.0f;
-                for (std::size_t c = 0; c < lobeCount; ++c) {
-                    const float g = rx * lobeX[c] + ry * lobeY[c] + rz * lobeZ[c];
-                    float t = g * g;
-                    t *= t;
-                    t *= t;
-                    t *= t;
-                    t *= t;
-                    glossy += g > kMapLobeCosine ? lobeEnergy[c] * t : 0.0f;
-                }
-                glossyMap_[k] = glossy;
+        // Cell by cell over the tile's pixels, in struct-of-arrays floats: the inner loops are
+        // element-wise and vectorise, and each pixel's sum runs over the cells in order.
+        members.clear();
+        for (const auto& [first, last] : tile.runs)
+            for (std::size_t k = first; k < last; ++k)
+                members.push_back(k);
+        const std::size_t m = members.size();
+        for (std::size_t j = 0; j < m; ++j) {
+            for (int axis = 0; axis < 3; ++axis) {
+                normal[axis][j] = normalFloats_[axis][members[j]];
+                mirror[axis][j] = mirrorFloats_[axis][members[j]];
             }
+            matte[j] = 0.0f;
+            glossy[j] = 0.0f;
+        }
+        const float* nx = normal[0].data();
+        const float* ny = normal[1].data();
+        const float* nz = normal[2].data();
+        const float* rx = mirror[0].data();
+        const float* ry = mirror[1].data();
+        const float* rz = mirror[2].data();
+        float* matteSum = matte.data();
+        float* glossySum = glossy.data();
+        for (std::size_t c = 0; c < mixedX.size(); ++c) {
+            const float vx = mixedX[c], vy = mixedY[c], vz = mixedZ[c];
+            for (std::size_t j = 0; j < m; ++j)
+                matteSum[j] += std::max(nx[j] * vx + ny[j] * vy + nz[j] * vz, 0.0f);
+        }
+        for (std::size_t c = 0; c < lobeX.size(); ++c) {
+            const float dx = lobeX[c], dy = lobeY[c], dz = lobeZ[c], e = lobeEnergy[c];
+            for (std::size_t j = 0; j < m; ++j) {
+                const float g = rx[j] * dx + ry[j] * dy + rz[j] * dz;
+                float t = g * g;
+                t *= t;
+                t *= t;
+                t *= t;
+                t *= t;
+                glossySum[j] += g > kMapLobeCosine ? e * t : 0.0f;
+            }
+        }
+        for (std::size_t j = 0; j < m; ++j) {
+            const std::size_t k = members[j];
+            matteMap_[k] = std::max(normalFloats_[0][k] * litX + normalFloats_[1][k] * litY +
+                                        normalFloats_[2][k] * litZ + matte[j],
+                                    0.0);
+            glossyMap_[k] = glossy[j];
         }
     }
 }
@@ -245,7 +275,6 @@ void SpherePreview::GatherTiles() {
         }
         halfAngle += 1e-6;  // the float dot products of the tests against the cone
     };
-    constexpr int kTile = 8;
     for (int top = 0; top < size_; top += kTile) {
         for (int left = 0; left < size_; left += kTile) {
             Tile tile;

@@ -152,7 +152,9 @@ TEST_F(DirectExrTest, BothRoadsGiveTheSamePixelsRadianceAndMessages) {
 }
 
 // The comparison above means something only if the direct road reads what it should: the kinds
-// of EXR whose pixels OpenEXR gives as the library does, and nothing else.
+// of EXR whose pixels OpenEXR gives as the library does, and nothing else. The truncated file's
+// header and chunk table are whole, so it opens directly; its pixels fail, and the library words
+// that (the comparison above covers its message).
 TEST_F(DirectExrTest, TheDirectRoadTakesPlainExrFilesOnly) {
     const std::vector<fs::path> files = Files();
     std::vector<std::string> taken;
@@ -163,7 +165,7 @@ TEST_F(DirectExrTest, TheDirectRoadTakesPlainExrFilesOnly) {
     std::sort(taken.begin(), taken.end());
     EXPECT_EQ(taken, (std::vector<std::string>{"exr_named.png", "float_rgba.exr", "half_rgb.exr",
                                                "half_y.exr", "studio.exr", "sunset.exr",
-                                               "tiled.exr", "window.exr"}));
+                                               "tiled.exr", "truncated.exr", "window.exr"}));
     SetDirectExrReading(false);
     EXPECT_EQ(OpenExrDirectly(folder_ / "half_rgb.exr"), nullptr);
 }
