@@ -58,7 +58,7 @@ std::string FirstLine(const std::string& text) {
 // Encodes through an in-memory stream, so that nothing reaches the disk before the whole file
 // has been produced.
 Status EncodeWithOpenImageIo(const fs::path& path, const char* format, int width, int height,
-                             int channels, std::span<const std::uint8_t> rgba,
+                             int channels, std::span<const std::uint8_t> rgba, bool fast,
                              std::vector<unsigned char>& bytes) {
     std::string missing;
     ImageLibrary* library = LoadImageLibrary(&missing);
@@ -79,6 +79,10 @@ Status EncodeWithOpenImageIo(const fs::path& path, const char* format, int width
     if (std::string_view(format) == "jpeg") {
         request.stringAttributes.emplace_back("Compression", "jpeg:95");
     }
+    if (fast && std::string_view(format) == "png") {
+        request.intAttributes.emplace_back("png:compressionLevel", 1);
+        request.intAttributes.emplace_back("png:filter", 8);  // PNG_FILTER_NONE
+    }
     if (std::string_view(format) == "tiff") {
         // An Exif directory written through a stream comes out broken with this OpenImageIO.
         request.intAttributes.emplace_back("tiff:write_exif", 0);
@@ -98,7 +102,8 @@ Status EncodeWithOpenImageIo(const fs::path& path, const char* format, int width
 }  // namespace
 
 Status WriteImageFile(const fs::path& path, int width, int height,
-                      std::span<const std::uint8_t> rgba, ImageFileType type, int bitsPerPixel) {
+                      std::span<const std::uint8_t> rgba, ImageFileType type, int bitsPerPixel,
+                      bool fast) {
     if (width < 1 || height < 1 ||
         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         return SaveError(path, "there is no image to save");
@@ -119,8 +124,8 @@ Status WriteImageFile(const fs::path& path, int width, int height,
             }
             bytes = std::move(*pcx);
         } else if (const std::optional<const char*> format = OpenImageIoFormat(type)) {
-            Status encoded =
-                EncodeWithOpenImageIo(path, *format, width, height, withAlpha ? 4 : 3, rgba, bytes);
+            Status encoded = EncodeWithOpenImageIo(path, *format, width, height, withAlpha ? 4 : 3,
+                                                   rgba, fast, bytes);
             if (!encoded.ok()) {
                 return encoded;
             }
