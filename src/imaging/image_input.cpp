@@ -13,6 +13,7 @@
 #include <atomic>
 #include <climits>
 #include <fstream>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -153,7 +154,10 @@ class ExrInput final : public ImageInputFile {
 }  // namespace
 
 std::unique_ptr<ImageInputFile> OpenExrDirectly(const fs::path& path) {
-    if (!directExr || !StartsWithExrMagic(path)) {
+    // Only regular files: opening a named pipe to look at its first bytes would wait for a
+    // writer; whatever else the path is, the library's road words it.
+    std::error_code error;
+    if (!directExr || !fs::is_regular_file(path, error) || !StartsWithExrMagic(path)) {
         return nullptr;
     }
     try {
