@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <atomic>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -16,8 +15,6 @@ struct LoadedModule {
     ImageLibrary* library = nullptr;
     std::string why;
 };
-
-std::atomic<bool> loaded{false};
 
 // Where the module may lie: beside the executable (the build folder, where every program and
 // test lands in one folder), then where `cmake --install` puts it relative to the programs.
@@ -64,19 +61,11 @@ LoadedModule Load() {
 
 ImageLibrary* LoadImageLibrary(std::string* why) {
     // Loaded once for the process: a module that failed to load fails the same way every time.
-    static const LoadedModule module = [] {
-        LoadedModule result = Load();
-        loaded = result.library != nullptr;
-        return result;
-    }();
+    static const LoadedModule module = Load();
     if (!module.library && why) {
         *why = module.why;
     }
     return module.library;
-}
-
-bool ImageLibraryLoaded() {
-    return loaded;
 }
 
 }  // namespace hv

@@ -17,7 +17,4 @@ inline constexpr const char* kImageLibraryModuleName = "halvane-imageio.so";
 /// (looked for "..." and "..."; build or install the program again)".
 ImageLibrary* LoadImageLibrary(std::string* why = nullptr);
 
-/// Whether LoadImageLibrary has loaded the module in this process.
-bool ImageLibraryLoaded();
-
 }  // namespace hv
