@@ -30,6 +30,7 @@ enum class OptionId {
     List,
     Jobs,
     Rig,
+    RigFrame,
     RigUp,
     RigRotation,
     Preview,
@@ -61,6 +62,7 @@ constexpr OptionSpec kOptions[] = {
     {OptionId::List, "list", 0, true},
     {OptionId::Jobs, "jobs", 0, true},
     {OptionId::Rig, "rig", 0, true},
+    {OptionId::RigFrame, "rig-frame", 0, true},
     {OptionId::RigUp, "rig-up", 0, true},
     {OptionId::RigRotation, "rig-rotation", 0, true},
     {OptionId::Preview, "preview", 0, true},
@@ -215,15 +217,23 @@ bool ApplyOption(const OptionSpec& spec, const std::string& value, BatchOptions&
             options.jobs = static_cast<unsigned>(*jobs);
             return true;
         }
+        case OptionId::RigFrame: {
+            const auto frame = ParseRigFrame(value);
+            if (!frame || RigFrameName(*frame) != value) {
+                error =
+                    "--rig-frame " + QuoteForMessage(value) + " is none of blender, usd and map";
+                return false;
+            }
+            options.rigFrame = *frame;
+            return true;
+        }
         case OptionId::RigUp:
-            if (value == "z") {
-                options.rigUp = UpAxis::Z;
-            } else if (value == "y") {
-                options.rigUp = UpAxis::Y;
-            } else {
+            // Kept for older scripts: the up axis stands for the renderers it was chosen for.
+            if (value != "z" && value != "y") {
                 error = "--rig-up " + QuoteForMessage(value) + " is neither z nor y";
                 return false;
             }
+            options.rigFrame = *RigFrameOfUpAxis(value);
             return true;
         case OptionId::RigRotation: {
             const auto degrees = ParseReal(value, ".");
@@ -366,6 +376,22 @@ CommandLine ParseCommandLine(std::span<const std::string> arguments) {
         }
     }
 
+    // The options are applied by name, not in the order given, so which of the two spellings
+    // of the rigs' frame came last is unknown: both at once is refused.
+    const auto uses = [&given](OptionId id) {
+        for (const Given& entry : given) {
+            if (entry.spec->id == id) {
+                return entry.values.size();
+            }
+        }
+        return std::size_t{0};
+    };
+    if (uses(OptionId::RigFrame) > 0 && uses(OptionId::RigUp) > 0) {
+        return Failure(
+            "--rig-frame and --rig-up both choose the rigs' frame; give one (--rig-up is the "
+            "older spelling)");
+    }
+
     BatchOptions options;
     std::string error;
     for (const Given& entry : given) {
@@ -447,9 +473,16 @@ std::string HelpText() {
         "      --rig FILE           write the final solution's lights with their energies as a\n"
         "                           light rig (repeatable); the ending picks the format:\n"
         "                           .json, .csv or .usda\n"
-        "      --rig-up z|y         the rigs' up axis: z (default, as the lighting data file)\n"
-        "                           or y (USD and most animation packages)\n"
-        "      --rig-rotation DEG   turn the map about the up axis by DEG degrees in the rigs\n"
+        "      --rig-frame blender|usd|map  the frame of the .json and .csv rigs:\n"
+        "                           blender (default; Z up, each light where Blender shows\n"
+        "                           its pixel of the map as the world), usd (Y up, where a\n"
+        "                           USD DomeLight shows it, the OpenEXR latitude-longitude\n"
+        "                           layout) or map (the lighting data file's axes; in a\n"
+        "                           renderer a mirror image); .usda rigs are always usd\n"
+        "      --rig-up z|y         kept for old scripts: z is --rig-frame blender, y is\n"
+        "                           --rig-frame usd (the old z rigs are --rig-frame map)\n"
+        "      --rig-rotation DEG   turn the map about the zenith by DEG degrees in the rigs,\n"
+        "                           counter-clockwise seen from above in the map's axes\n"
         "      --preview FILE.png   write the sphere preview of the final solution: a matte and\n"
         "                           a glossy sphere lit by the map and by the lights, and the\n"
         "                           differences under them\n"

@@ -65,8 +65,10 @@ struct BatchOptions {
     /// --rig FILE (repeatable, in the order given): light rigs of the final solution; the
     /// format comes from the ending (.json, .csv, .usda).
     std::vector<std::filesystem::path> rigs;
-    UpAxis rigUp = UpAxis::Z;         ///< --rig-up z|y
-    double rigRotationDegrees = 0.0;  ///< --rig-rotation DEG: the map turned about the up axis
+    /// --rig-frame blender|usd|map (or the older --rig-up z|y): the frame of the .json and .csv
+    /// rigs' directions; .usda rigs are always in the usd frame.
+    RigFrame rigFrame = kDefaultRigFrame;
+    double rigRotationDegrees = 0.0;  ///< --rig-rotation DEG: the map turned about the zenith
     std::optional<std::filesystem::path> preview;        ///< --preview FILE.png: the sphere preview
     FiveAmColours fiveAmColours = FiveAmColours::Pixel;  ///< --5am-colours pixel|energy
 };

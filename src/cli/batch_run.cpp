@@ -449,7 +449,7 @@ class Run {
         }
         if (!options_.rigs.empty()) {
             prepared.rig = radiance_->Rig(solution_.View(), *energies,
-                                          {options_.rigUp, options_.rigRotationDegrees}, error);
+                                          {options_.rigFrame, options_.rigRotationDegrees}, error);
             if (!prepared.rig) {
                 return Fail(kExitFailure, "cannot make the light rig: " + error);
             }

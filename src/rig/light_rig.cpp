@@ -1,5 +1,6 @@
 #include "rig/light_rig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -38,10 +39,10 @@ Solution RigSamples(const LightRig& rig) {
 }
 
 IntensityAndColour SplitIntensity(const RgbEnergy& energy) {
-    const double luminance = Luminance(energy);
-    if (!(luminance > 0.0))
+    const double largest = std::max({energy.r, energy.g, energy.b});
+    if (!(largest > 0.0))
         return {};
-    return {luminance, {energy.r / luminance, energy.g / luminance, energy.b / luminance}};
+    return {largest, {energy.r / largest, energy.g / largest, energy.b / largest}};
 }
 
 }  // namespace hv

@@ -54,9 +54,9 @@ LightRig MakeLightRig(std::span<const Sample> samples, std::span<const LightEner
 /// locked as the lights say.
 Solution RigSamples(const LightRig& rig);
 
-/// The energy's luminance and its colour (energy / luminance), as a renderer's light takes
-/// them: intensity x colour gives back the energy. A black light has intensity 0 and colour
-/// (1, 1, 1).
+/// The energy as a renderer's light takes it, an intensity and a colour whose largest channel
+/// is 1 (renderers and their colour pickers may clamp a colour channel above 1): intensity x
+/// colour gives back the energy. A black light has intensity 0 and colour (1, 1, 1).
 struct IntensityAndColour {
     double intensity = 0.0;
     RgbEnergy colour{1.0, 1.0, 1.0};

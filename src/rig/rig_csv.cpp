@@ -8,7 +8,10 @@ namespace hv {
 std::string RigCsvText(const LightRig& rig) {
     std::string text =
         "index,direction_x,direction_y,direction_z,energy_r,energy_g,energy_b,solid_angle,"
-        "angular_diameter,locked\n";
+        "angular_diameter,locked,frame\n";
+    // Every line names the frame of its direction, so that a line copied on its own, or a
+    // file read by a program that keeps no header, still says how to read it.
+    const std::string frame = "," + std::string(RigFrameName(rig.orientation.frame)) + "\n";
     for (const RigLight& light : rig.lights) {
         const Direction d = OrientDirection(light.direction, rig.orientation);
         text += std::to_string(light.sampleIndex);
@@ -17,7 +20,8 @@ std::string RigCsvText(const LightRig& rig) {
             text += ',';
             text += ExactNumberText(value);
         }
-        text += light.locked ? ",true\n" : ",false\n";
+        text += light.locked ? ",true" : ",false";
+        text += frame;
     }
     return text;
 }

@@ -23,6 +23,10 @@ std::optional<RigFormat> RigFormatOfName(const std::filesystem::path& file) {
     return std::nullopt;
 }
 
+RigFrame WrittenRigFrame(RigFormat format, RigFrame chosen) {
+    return format == RigFormat::Usda ? RigFrame::Usd : chosen;
+}
+
 Status WriteLightRig(const LightRig& rig, const std::filesystem::path& file) {
     const auto format = RigFormatOfName(file);
     if (!format)

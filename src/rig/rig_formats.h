@@ -18,7 +18,13 @@ enum class RigFormat {
 
 std::optional<RigFormat> RigFormatOfName(const std::filesystem::path& file);
 
-/// The file texts. Directions are written turned by the rig's orientation; energies, solid
+/// The frame a file of `format` is written in when `chosen` is asked for: a USD layer is always
+/// in the usd frame (its stage says Y up, and a DomeLight lays the map out so); JSON and CSV
+/// take the chosen one.
+RigFrame WrittenRigFrame(RigFormat format, RigFrame chosen);
+
+/// The file texts. Directions are written turned by the rig's orientation (its frame as
+/// WrittenRigFrame gives it); energies, solid
 /// angles and angular diameters as they are. Numbers keep enough digits to read back exactly
 /// (JSON, CSV) or to a float's precision (USD).
 std::string RigJsonText(const LightRig& rig);

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -15,7 +16,10 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kFormatName = "halvane-light-rig";
-constexpr int kFormatVersion = 1;
+/// Version 2 names the frame of the directions; version 1 (upAxis "Z" or "Y" alone, the dome
+/// map's frame or the old Y-up preset) is still read.
+constexpr int kFormatVersion = 2;
+constexpr int kOldestFormatVersion = 1;
 /// Objects and arrays nest four deep in a rig; anything much deeper is no rig, and refusing it
 /// before parsing keeps a hostile file from costing stack or memory.
 constexpr int kMaxNesting = 8;
@@ -60,14 +64,15 @@ class RigDocumentReader {
             throw std::string("it is not a Halvane light rig (\"format\" is not \"") + kFormatName +
                 "\")";
         const int version = Integer(document_, "version", "the file", 1, 1'000'000);
-        if (version != kFormatVersion)
+        if (version < kOldestFormatVersion || version > kFormatVersion)
             throw "its format version " + std::to_string(version) +
-                " is not one this program reads (it reads version " +
-                std::to_string(kFormatVersion) + ")";
+                " is not one this program reads (it reads versions " +
+                std::to_string(kOldestFormatVersion) + " to " + std::to_string(kFormatVersion) +
+                ")";
 
         LightRig rig;
         rig.map = ReadMap(Member(document_, "map", "the file"));
-        rig.orientation = ReadOrientation(Member(document_, "orientation", "the file"));
+        rig.orientation = ReadOrientation(Member(document_, "orientation", "the file"), version);
         const json& lights = Member(document_, "lights", "the file");
         if (!lights.is_array())
             throw std::string("\"lights\" is not a list");
@@ -151,19 +156,38 @@ class RigDocumentReader {
         return result;
     }
 
-    static RigOrientation ReadOrientation(const json& orientation) {
+    static RigOrientation ReadOrientation(const json& orientation, int version) {
         const std::string where = "\"orientation\"";
-        const json& up = Member(orientation, "upAxis", where);
-        const auto axis = up.is_string() ? ParseUpAxis(up.get<std::string>()) : std::nullopt;
-        if (!axis)
-            throw std::string("\"upAxis\" of \"orientation\" is neither \"Z\" nor \"Y\"");
+        const auto upAxis = [&]() -> std::optional<std::string> {
+            const json& up = Member(orientation, "upAxis", where);
+            return up.is_string() ? std::optional(up.get<std::string>()) : std::nullopt;
+        };
+        std::optional<RigFrame> frame;
+        if (version == kOldestFormatVersion) {
+            const std::optional<std::string> upName = upAxis();
+            frame = upName ? RigFrameOfVersion1UpAxis(*upName) : std::nullopt;
+            if (!frame)
+                throw std::string("\"upAxis\" of \"orientation\" is neither \"Z\" nor \"Y\"");
+        } else {
+            const json& name = Member(orientation, "frame", where);
+            frame = name.is_string() ? ParseRigFrame(name.get<std::string>()) : std::nullopt;
+            if (!frame)
+                throw std::string(
+                    "\"frame\" of \"orientation\" is none of \"blender\", \"usd\" and "
+                    "\"map\"");
+            // The axis, which may be left out, is there for readers that know no frames; one
+            // that contradicts the frame leaves it unclear where the lights are.
+            if (orientation.contains("upAxis") && upAxis() != UpAxisName(*frame))
+                throw "\"upAxis\" of \"orientation\" is not \"" + std::string(UpAxisName(*frame)) +
+                    "\", the up axis of the frame \"" + std::string(RigFrameName(*frame)) + "\"";
+        }
         const json& rotation = Member(orientation, "rotationDegrees", where);
         if (!rotation.is_number() || !std::isfinite(rotation.get<double>()) ||
             std::abs(rotation.get<double>()) > 360.0)
             throw std::string(
                 "\"rotationDegrees\" of \"orientation\" is not a number of "
                 "-360 to 360");
-        return {*axis, rotation.get<double>()};
+        return {*frame, rotation.get<double>()};
     }
 
     static RigLight ReadLight(const json& light, std::size_t position,
@@ -211,17 +235,22 @@ std::string RigJsonText(const LightRig& rig) {
                           {"locked", light.locked}});
     }
     const RgbEnergy& total = rig.map.totalEnergy;
+    // A rig read from a version 1 file in its old Y-up preset is written back as it came, since
+    // no frame of version 2 holds that preset.
+    const bool oldYUp = rig.orientation.frame == RigFrame::OldYUp;
+    json orientation = {{"upAxis", std::string(UpAxisName(rig.orientation.frame))},
+                        {"rotationDegrees", rig.orientation.rotationDegrees}};
+    if (!oldYUp)
+        orientation["frame"] = std::string(RigFrameName(rig.orientation.frame));
     const json document = {{"format", kFormatName},
-                           {"version", kFormatVersion},
+                           {"version", oldYUp ? kOldestFormatVersion : kFormatVersion},
                            {"map",
                             {{"file", rig.map.file},
                              {"width", rig.map.width},
                              {"height", rig.map.height},
                              {"dome", rig.map.fullDome ? "full" : "half"},
                              {"totalEnergy", Triple(total.r, total.g, total.b)}}},
-                           {"orientation",
-                            {{"upAxis", std::string(UpAxisName(rig.orientation.up))},
-                             {"rotationDegrees", rig.orientation.rotationDegrees}}},
+                           {"orientation", orientation},
                            {"lights", lights}};
     // Replace invalid UTF-8 in the map's file name rather than refusing to write the rig.
     return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";

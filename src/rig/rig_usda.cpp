@@ -57,6 +57,10 @@ std::string LightName(int position) {
 }  // namespace
 
 std::string RigUsdaText(const LightRig& rig) {
+    // A USD stage is read in its own frame whatever the rig's: Y up, the map's longitudes laid
+    // out as a DomeLight lays out the same image. The rotation still applies.
+    const RigOrientation orientation{WrittenRigFrame(RigFormat::Usda, rig.orientation.frame),
+                                     rig.orientation.rotationDegrees};
     std::string text = "#usda 1.0\n(\n";
     text += "    defaultPrim = \"LightRig\"\n";
     text += "    doc = " +
@@ -64,11 +68,11 @@ std::string RigUsdaText(const LightRig& rig) {
                       (rig.map.file.empty() ? std::string("an environment") : rig.map.file)) +
             "\n";
     text += "    metersPerUnit = 1\n";
-    text += "    upAxis = \"" + std::string(UpAxisName(rig.orientation.up)) + "\"\n";
+    text += "    upAxis = \"" + std::string(UpAxisName(orientation.frame)) + "\"\n";
     text += ")\n\ndef Xform \"LightRig\"\n{\n";
     for (std::size_t i = 0; i < rig.lights.size(); ++i) {
         const RigLight& light = rig.lights[i];
-        const Direction d = OrientDirection(light.direction, rig.orientation);
+        const Direction d = OrientDirection(light.direction, orientation);
         const Quaternion q = ZOnto(d);
         const IntensityAndColour split = SplitIntensity(light.energy);
         text += "    def DistantLight \"" + LightName(static_cast<int>(i)) + "\"\n    {\n";

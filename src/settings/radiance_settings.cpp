@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include "base/atomic_write.h"
 #include "base/text_file.h"
@@ -70,8 +72,8 @@ const std::vector<Field>& Fields() {
          Choice(&RadianceSettings::cellRule, {"voronoi", "region"})},
         {"Light colours", [](const RadianceSettings& s) { return s.lightColours; },
          Choice(&RadianceSettings::lightColours, {"pixel", "energy"})},
-        {"Export up axis", [](const RadianceSettings& s) { return s.exportUpAxis; },
-         Choice(&RadianceSettings::exportUpAxis, {"Z", "Y"})},
+        {"Export frame", [](const RadianceSettings& s) { return s.exportFrame; },
+         Choice(&RadianceSettings::exportFrame, {"blender", "usd", "map"})},
         {"Export rotation",
          [](const RadianceSettings& s) {
              std::ostringstream out;
@@ -103,8 +105,8 @@ std::string RangeOf(std::string_view key) {
         return "voronoi or region";
     if (key == "Light colours")
         return "pixel or energy";
-    if (key == "Export up axis")
-        return "Z or Y";
+    if (key == "Export frame")
+        return "blender, usd or map";
     return "a number of degrees from -360 to 360";
 }
 
@@ -138,6 +140,10 @@ RadianceSettingsRead ReadRadianceSettings(const fs::path& file) {
         result.unreadable = "\"" + file.string() + "\" is not a radiance settings file.";
         return result;
     }
+    // Files written before the rigs had frames name an up axis instead; it counts only where
+    // the file names no frame.
+    bool frameGiven = false;
+    std::optional<std::pair<std::size_t, std::string>> oldUpAxis;
     for (std::size_t i = 1; i < read.lines.size(); ++i) {
         const std::string line = Trimmed(read.lines[i]);
         const auto equals = line.find('=');
@@ -145,6 +151,9 @@ RadianceSettingsRead ReadRadianceSettings(const fs::path& file) {
             continue;
         const std::string key = Lower(Trimmed(std::string_view(line).substr(0, equals)));
         const std::string value = Trimmed(std::string_view(line).substr(equals + 1));
+        frameGiven = frameGiven || key == "export frame";
+        if (key == "export up axis")
+            oldUpAxis.emplace(i + 1, value);
         for (const Field& field : Fields()) {
             if (key != Lower(std::string(field.key)))
                 continue;
@@ -155,6 +164,16 @@ RadianceSettingsRead ReadRadianceSettings(const fs::path& file) {
                                           RangeOf(field.key));
             }
         }
+    }
+    if (oldUpAxis && !frameGiven) {
+        // The axis stood for the renderers it was chosen for: Z up Blender, Y up USD.
+        const std::string axis = Lower(oldUpAxis->second);
+        if (axis == "z" || axis == "y")
+            result.settings.exportFrame = axis == "z" ? "blender" : "usd";
+        else
+            result.problems.push_back("line " + std::to_string(oldUpAxis->first) +
+                                      ": Export up axis \"" + oldUpAxis->second +
+                                      "\" is not Z or Y");
     }
     return result;
 }

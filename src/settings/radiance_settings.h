@@ -22,9 +22,11 @@ struct RadianceSettings {
     /// The colour a lighting data file gives each light: "pixel" (the wrapper image under it)
     /// or "energy" (its energy).
     std::string lightColours = "pixel";
-    /// The exported rigs' up axis, "Z" (the dome's own) or "Y", and their turn about the zenith
-    /// in degrees, -360 to 360.
-    std::string exportUpAxis = "Z";
+    /// The frame of exported .json and .csv rigs, "blender", "usd" or "map" (see rig_orientation.h;
+    /// .usda rigs are always in "usd"), and their turn about the zenith in degrees, -360 to 360.
+    /// Files written before frames hold "Export up axis" instead: Z reads as "blender", Y as
+    /// "usd", the renderers those axes were chosen for.
+    std::string exportFrame = "blender";
     double exportRotation = 0.0;
 
     friend bool operator==(const RadianceSettings&, const RadianceSettings&) = default;

@@ -68,6 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageError{"EmptyRig", {"sky.jpg", "--rig="}, "needs a file name"},
         UsageError{"RigUpX", {"sky.jpg", "--rig-up", "x"}, "neither z nor y"},
         UsageError{"RigUpCapital", {"sky.jpg", "--rig-up", "Y"}, "neither z nor y"},
+        UsageError{"RigFrameOther", {"sky.jpg", "--rig-frame", "maya"}, "none of blender, usd"},
+        UsageError{"RigFrameCapital", {"sky.jpg", "--rig-frame=USD"}, "--rig-frame \"USD\""},
+        UsageError{"RigFrameOld", {"sky.jpg", "--rig-frame", "old-y-up"}, "--rig-frame"},
+        UsageError{"RigFrameAndRigUp",
+                   {"sky.jpg", "--rig-up", "y", "--rig-frame", "usd"},
+                   "--rig-frame and --rig-up both choose"},
         UsageError{"RigRotationText", {"sky.jpg", "--rig-rotation", "east"}, "--rig-rotation"},
         UsageError{"RigRotationInfinite", {"sky.jpg", "--rig-rotation=inf"}, "--rig-rotation"},
         UsageError{
@@ -176,7 +182,7 @@ TEST(CommandLine, ReadsTheMapAndRigOptions) {
     EXPECT_EQ(o.jobs, 3u);
     // in the order given, patterns kept as they are
     EXPECT_EQ(o.rigs, (std::vector<std::filesystem::path>{"{name}.json", "out.usda"}));
-    EXPECT_EQ(o.rigUp, UpAxis::Y);
+    EXPECT_EQ(o.rigFrame, RigFrame::Usd);
     EXPECT_EQ(o.rigRotationDegrees, -90.0);
     EXPECT_EQ(o.preview, std::filesystem::path("p.png"));
     EXPECT_EQ(o.fiveAmColours, FiveAmColours::Energy);
@@ -190,10 +196,31 @@ TEST(CommandLine, MapAndRigDefaults) {
     EXPECT_FALSE(o.list);
     EXPECT_FALSE(o.jobs);
     EXPECT_TRUE(o.rigs.empty());
-    EXPECT_EQ(o.rigUp, UpAxis::Z);
+    EXPECT_EQ(o.rigFrame, RigFrame::Blender);
     EXPECT_EQ(o.rigRotationDegrees, 0.0);
     EXPECT_FALSE(o.preview);
     EXPECT_EQ(o.fiveAmColours, FiveAmColours::Pixel);
+}
+
+TEST(CommandLine, RigFrameAndItsOlderSpelling) {
+    const struct {
+        std::vector<std::string> arguments;
+        RigFrame frame;
+    } cases[] = {
+        {{"--rig-frame", "blender"}, RigFrame::Blender},
+        {{"--rig-frame=usd"}, RigFrame::Usd},
+        {{"--rig-frame", "map"}, RigFrame::Map},
+        {{"--rig-up", "z"}, RigFrame::Blender},
+        {{"--rig-up", "y"}, RigFrame::Usd},
+        {{"--rig-frame", "usd", "--rig-frame", "map"}, RigFrame::Map},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"sky.jpg"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const CommandLine line = Parse(arguments);
+        ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
+        EXPECT_EQ(line.options.rigFrame, c.frame) << c.arguments.back();
+    }
 }
 
 TEST(CommandLine, AListMayStandForTheImages) {
@@ -219,8 +246,8 @@ TEST(CommandLine, HelpListsEveryStep) {
     }
     EXPECT_NE(help.find("Usage: hv2-batch [OPTIONS] IMAGE [STEP ...]"), std::string::npos);
     for (const char* option :
-         {"--rig FILE", "--rig-up z|y", "--rig-rotation DEG", "--preview FILE.png",
-          "--5am-colours pixel|energy", "--list FILE", "--jobs N"}) {
+         {"--rig FILE", "--rig-frame blender|usd|map", "--rig-up z|y", "--rig-rotation DEG",
+          "--preview FILE.png", "--5am-colours pixel|energy", "--list FILE", "--jobs N"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -36,8 +36,8 @@ BatchReport RunOnStudio(const std::vector<std::string>& steps,
     arguments.insert(arguments.end(), steps.begin(), steps.end());
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         const bool isFile = i > 0 && outputs[i - 1].starts_with("-") &&
-                            outputs[i - 1] != "--rig-up" && outputs[i - 1] != "--rig-rotation" &&
-                            outputs[i - 1] != "--5am-colours";
+                            outputs[i - 1] != "--rig-up" && outputs[i - 1] != "--rig-frame" &&
+                            outputs[i - 1] != "--rig-rotation" && outputs[i - 1] != "--5am-colours";
         arguments.push_back(isFile ? (folder / outputs[i]).string() : outputs[i]);
     }
     const CommandLine line = ParseCommandLine(arguments);
@@ -82,7 +82,7 @@ TEST(RigOutputs, EveryFormatIsWrittenWithTheSamplersRegionEnergiesAndTheOrientat
 
     const RigReadResult read = ReadLightRigJson(folder / "r.json");
     ASSERT_TRUE(read.status) << read.status.message();
-    EXPECT_EQ(read.rig.orientation.up, UpAxis::Y);
+    EXPECT_EQ(read.rig.orientation.frame, RigFrame::Usd);
     EXPECT_EQ(read.rig.orientation.rotationDegrees, 30.0);
     EXPECT_EQ(read.rig.map.file, Studio().string());
     const StudioMap& studio = Sampled16();
@@ -113,6 +113,44 @@ TEST(RigOutputs, EveryFormatIsWrittenWithTheSamplersRegionEnergiesAndTheOrientat
         ++lights;
     }
     EXPECT_EQ(lights, 16u);
+}
+
+TEST(RigOutputs, TheChosenFrameReachesJsonAndCsvAndUsdaStaysInUsds) {
+    const StudioMap& studio = Sampled16();
+    for (const char* frame : {"blender", "usd", "map"}) {
+        SCOPED_TRACE(frame);
+        const hv::testing::TempFolder folder;
+        const BatchReport report = RunOnStudio(
+            {"varmin:16"},
+            {"--rig-frame", frame, "--rig", "r.json", "--rig", "r.csv", "--rig", "r.usda"},
+            folder.path());
+        ASSERT_EQ(report.exitCode, kExitSuccess) << report.error;
+        const RigOrientation orientation{*ParseRigFrame(frame), 0.0};
+        const RigReadResult read = ReadLightRigJson(folder / "r.json");
+        ASSERT_TRUE(read.status) << read.status.message();
+        EXPECT_EQ(read.rig.orientation, orientation);
+
+        // The first light's direction as the CSV line writes it, in the chosen frame.
+        std::istringstream csv(hv::testing::ReadWholeFile(folder / "r.csv"));
+        std::string line;
+        std::getline(csv, line);
+        std::getline(csv, line);
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');) {
+            fields.push_back(cell);
+        }
+        ASSERT_EQ(fields.size(), 11u) << line;
+        EXPECT_EQ(fields[10], frame);
+        const Direction expected = OrientDirection(
+            PixelToDirection(studio.sampling.samples[0].x, studio.sampling.samples[0].y),
+            orientation);
+        EXPECT_NEAR(std::stod(fields[1]), expected.x, 1e-9);
+        EXPECT_NEAR(std::stod(fields[2]), expected.y, 1e-9);
+        EXPECT_NEAR(std::stod(fields[3]), expected.z, 1e-9);
+        EXPECT_NE(hv::testing::ReadWholeFile(folder / "r.usda").find("upAxis = \"Y\""),
+                  std::string::npos);
+    }
 }
 
 TEST(RigOutputs, FittedEnergiesHoldUntilAStepChangesTheSolution) {

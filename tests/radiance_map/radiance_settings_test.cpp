@@ -17,7 +17,7 @@ RadianceSettings Changed() {
     s.lightCount = 256;
     s.cellRule = "region";
     s.lightColours = "energy";
-    s.exportUpAxis = "Y";
+    s.exportFrame = "map";
     s.exportRotation = -90.5;
     return s;
 }
@@ -30,7 +30,7 @@ TEST(RadianceSettingsTest, SavesAndReadsBackEveryField) {
               "Halvane radiance settings... Halvane 2.1\r\n"
               "; The radiance road's settings: one \"key = value\" a line, read by their keys.\r\n"
               "Light count = 256\r\nEnergy cells = region\r\nLight colours = energy\r\n"
-              "Export up axis = Y\r\nExport rotation = -90.5\r\n"
+              "Export frame = map\r\nExport rotation = -90.5\r\n"
               "; End of HV radiance settings...\r\n");
     const RadianceSettingsRead read = ReadRadianceSettings(file);
     EXPECT_TRUE(read.problems.empty());
@@ -64,6 +64,7 @@ TEST(RadianceSettingsTest, BadValuesFallBackOneByOne) {
         {"Light count = 12abc", "Light count \"12abc\""},
         {"Energy cells = nearest", "Energy cells \"nearest\""},
         {"Light colours = ", "Light colours \"\""},
+        {"Export frame = maya", "Export frame \"maya\""},
         {"Export up axis = X", "Export up axis \"X\""},
         {"Export rotation = 400", "Export rotation \"400\""},
         {"Export rotation = nan", "Export rotation \"nan\""},
@@ -87,6 +88,33 @@ TEST(RadianceSettingsTest, BadValuesFallBackOneByOne) {
         EXPECT_EQ(settings.lightCount, 300);
         EXPECT_EQ(settings.cellRule, c.line.starts_with("Energy") ? "voronoi" : "region");
         EXPECT_EQ(settings.exportRotation, c.line.starts_with("Export rotation") ? 0.0 : 12.5);
+    }
+}
+
+// Files written before the rigs had frames name an up axis: it stands for the renderers it
+// was chosen for, unless the file also names a frame. The next save writes the frame alone.
+TEST(RadianceSettingsTest, AnOldUpAxisBecomesItsRenderersFrame) {
+    const struct {
+        std::string lines;
+        std::string frame;
+    } cases[] = {
+        {"Export up axis = Z\n", "blender"},
+        {"Export up axis = Y\n", "usd"},
+        {"export up axis = y\nExport rotation = 30\n", "usd"},
+        {"Export up axis = Y\nExport frame = map\n", "map"},
+        {"Export frame = map\nExport up axis = Y\n", "map"},
+        {"", "blender"},
+    };
+    TempFolder folder;
+    const auto file = folder / "HV_Radiance.2pm";
+    for (const auto& c : cases) {
+        WriteWholeFile(file, "Halvane radiance settings... Halvane 2.1\n" + c.lines);
+        const RadianceSettingsRead read = ReadRadianceSettings(file);
+        EXPECT_TRUE(read.problems.empty()) << c.lines;
+        EXPECT_EQ(read.settings.exportFrame, c.frame) << c.lines;
+        const std::string saved = RadianceSettingsText(read.settings);
+        EXPECT_EQ(saved.find("up axis"), std::string::npos);
+        EXPECT_NE(saved.find("Export frame = " + c.frame + "\r\n"), std::string::npos);
     }
 }
 

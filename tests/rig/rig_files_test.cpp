@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,7 @@ RadianceMap SkyWithSun() {
 
 class RigFiles : public ::testing::Test {
   protected:
-    LightRig Rig(const RigOrientation& orientation = {UpAxis::Y, 30.0}) const {
+    LightRig Rig(const RigOrientation& orientation = {RigFrame::Usd, 30.0}) const {
         LightRig rig =
             testing::SampledRig(map_, EnergySampler::VarianceMinimisation, 64, orientation);
         rig.lights[5].locked = true;
@@ -53,30 +54,77 @@ class RigFiles : public ::testing::Test {
 };
 
 TEST_F(RigFiles, JsonExportImportExportKeepsDirectionsAndEnergies) {
-    const LightRig first = Rig();
-    ASSERT_TRUE(WriteLightRig(first, folder_ / "a.json").ok());
-    const RigReadResult read = ReadLightRigJson(folder_ / "a.json");
-    ASSERT_TRUE(read.status.ok()) << read.status.message();
-    ASSERT_TRUE(WriteLightRig(read.rig, folder_ / "b.json").ok());
-    const RigReadResult again = ReadLightRigJson(folder_ / "b.json");
-    ASSERT_TRUE(again.status.ok());
+    for (const RigOrientation& orientation :
+         {RigOrientation{RigFrame::Usd, 30.0}, RigOrientation{RigFrame::Blender, -75.0},
+          RigOrientation{RigFrame::Map, 0.0}}) {
+        SCOPED_TRACE(RigFrameName(orientation.frame));
+        const LightRig first = Rig(orientation);
+        ASSERT_TRUE(WriteLightRig(first, folder_ / "a.json").ok());
+        const RigReadResult read = ReadLightRigJson(folder_ / "a.json");
+        ASSERT_TRUE(read.status.ok()) << read.status.message();
+        ASSERT_TRUE(WriteLightRig(read.rig, folder_ / "b.json").ok());
+        const RigReadResult again = ReadLightRigJson(folder_ / "b.json");
+        ASSERT_TRUE(again.status.ok());
 
-    EXPECT_EQ(again.rig.map, first.map);
-    EXPECT_EQ(again.rig.orientation, first.orientation);
-    ASSERT_EQ(again.rig.lights.size(), first.lights.size());
-    const auto relative = [](double a, double b) {
-        return std::abs(a - b) / std::max(std::abs(b), 1e-300);
-    };
-    for (std::size_t i = 0; i < first.lights.size(); ++i) {
-        const RigLight& a = first.lights[i];
-        const RigLight& b = again.rig.lights[i];
-        EXPECT_LT(testing::DegreesApart(a.direction, b.direction) * 3.14159265 / 180, 1e-6) << i;
-        EXPECT_LT(relative(b.energy.r, a.energy.r), 1e-6) << i;
-        EXPECT_LT(relative(b.energy.g, a.energy.g), 1e-6) << i;
-        EXPECT_LT(relative(b.energy.b, a.energy.b), 1e-6) << i;
-        EXPECT_LT(relative(b.solidAngle, a.solidAngle), 1e-6) << i;
-        EXPECT_EQ(b.sampleIndex, a.sampleIndex);
-        EXPECT_EQ(b.locked, a.locked);
+        EXPECT_EQ(again.rig.map, first.map);
+        EXPECT_EQ(again.rig.orientation, first.orientation);
+        ASSERT_EQ(again.rig.lights.size(), first.lights.size());
+        const auto relative = [](double a, double b) {
+            return std::abs(a - b) / std::max(std::abs(b), 1e-300);
+        };
+        for (std::size_t i = 0; i < first.lights.size(); ++i) {
+            const RigLight& a = first.lights[i];
+            const RigLight& b = again.rig.lights[i];
+            EXPECT_LT(testing::DegreesApart(a.direction, b.direction) * 3.14159265 / 180, 1e-6)
+                << i;
+            EXPECT_LT(relative(b.energy.r, a.energy.r), 1e-6) << i;
+            EXPECT_LT(relative(b.energy.g, a.energy.g), 1e-6) << i;
+            EXPECT_LT(relative(b.energy.b, a.energy.b), 1e-6) << i;
+            EXPECT_LT(relative(b.solidAngle, a.solidAngle), 1e-6) << i;
+            EXPECT_EQ(b.sampleIndex, a.sampleIndex);
+            EXPECT_EQ(b.locked, a.locked);
+        }
+    }
+}
+
+// Files of format version 1 name only an up axis: "Z" wrote the dome map's axes, "Y" the dome's
+// (x, y, z) as (x, z, -y), each after the turn about the zenith. They import where they were.
+TEST_F(RigFiles, Version1FilesImportWhereTheirLightsWere) {
+    const LightRig rig = Rig({RigFrame::Map, 0.0});
+    const struct {
+        const char* upAxis;
+        double degrees;
+    } cases[] = {{"Z", 0.0}, {"Z", 30.0}, {"Y", 0.0}, {"Y", -45.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.upAxis) + " " + std::to_string(c.degrees));
+        json document = json::parse(RigJsonText(rig));
+        document["version"] = 1;
+        document["orientation"] = {{"upAxis", c.upAxis}, {"rotationDegrees", c.degrees}};
+        const double turn = c.degrees * 3.14159265358979323846 / 180.0;
+        for (std::size_t i = 0; i < rig.lights.size(); ++i) {
+            const Direction& d = rig.lights[i].direction;
+            const Direction t{d.x * std::cos(turn) - d.y * std::sin(turn),
+                              d.x * std::sin(turn) + d.y * std::cos(turn), d.z};
+            document["lights"][i]["direction"] = std::string(c.upAxis) == "Y"
+                                                     ? json::array({t.x, t.z, -t.y})
+                                                     : json::array({t.x, t.y, t.z});
+        }
+        testing::WriteWholeFile(folder_ / "old.json", document.dump(2));
+        const RigReadResult read = ReadLightRigJson(folder_ / "old.json");
+        ASSERT_TRUE(read.status.ok()) << read.status.message();
+        ASSERT_EQ(read.rig.lights.size(), rig.lights.size());
+        for (std::size_t i = 0; i < rig.lights.size(); ++i)
+            EXPECT_LT(testing::DegreesApart(read.rig.lights[i].direction, rig.lights[i].direction),
+                      1e-6)
+                << i;
+
+        // Written again, an old Y-up rig stays a version 1 file that reads back the same.
+        ASSERT_TRUE(WriteLightRig(read.rig, folder_ / "again.json").ok());
+        const RigReadResult again = ReadLightRigJson(folder_ / "again.json");
+        ASSERT_TRUE(again.status.ok()) << again.status.message();
+        EXPECT_EQ(again.rig.orientation, read.rig.orientation);
+        EXPECT_LT(testing::DegreesApart(again.rig.lights[0].direction, rig.lights[0].direction),
+                  1e-6);
     }
 }
 
@@ -105,7 +153,8 @@ TEST_F(RigFiles, EnergiesAddUpToTheMapTotal) {
 TEST_F(RigFiles, JsonKeepsToItsSchema) {
     const json schema = json::parse(testing::ReadWholeFile(HV_RIG_SCHEMA_FILE));
     for (const RigOrientation& orientation :
-         {RigOrientation{UpAxis::Z, 0.0}, RigOrientation{UpAxis::Y, -45.0}}) {
+         {RigOrientation{RigFrame::Map, 0.0}, RigOrientation{RigFrame::Blender, -45.0},
+          RigOrientation{RigFrame::OldYUp, 10.0}}) {
         const json document = json::parse(RigJsonText(Rig(orientation)));
         EXPECT_EQ(testing::SchemaViolations(schema, document), std::vector<std::string>{});
     }
@@ -117,17 +166,18 @@ TEST_F(RigFiles, JsonKeepsToItsSchema) {
 }
 
 TEST_F(RigFiles, CsvHasAHeaderAndOneLineALight) {
-    const LightRig rig = Rig({UpAxis::Z, 0.0});
+    const LightRig rig = Rig({RigFrame::Blender, 0.0});
     ASSERT_TRUE(WriteLightRig(rig, folder_ / "rig.CSV").ok());
     std::istringstream csv(testing::ReadWholeFile(folder_ / "rig.CSV"));
     std::string line;
     std::getline(csv, line);
     EXPECT_EQ(line,
               "index,direction_x,direction_y,direction_z,energy_r,energy_g,energy_b,solid_angle,"
-              "angular_diameter,locked");
+              "angular_diameter,locked,frame");
     int lines = 0;
     while (std::getline(csv, line)) {
-        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 9) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 10) << line;
+        EXPECT_TRUE(line.ends_with(",blender")) << line;
         ++lines;
     }
     EXPECT_EQ(lines, 64);
@@ -163,17 +213,42 @@ TEST_F(RigFiles, UsdaKeepsToTheSubsetAndUsesUsdLuxAttributes) {
         }
         EXPECT_EQ(light.attributes.at("inputs:normalize").value, "true");
         EXPECT_TRUE(light.attributes.at("xformOpOrder").uniform);
-        // intensity x colour gives back the energy.
+        // intensity x colour gives back the energy, and the colour's largest channel is 1 (a
+        // renderer may clamp colours above 1): the sky's lights are bluest, the sun's reddest.
         const double intensity = std::stod(light.attributes.at("inputs:intensity").value);
         double r, g, b;
         char c;
         std::istringstream(light.attributes.at("inputs:color").value) >> c >> r >> c >> g >> c >> b;
-        EXPECT_NEAR(intensity * r, rig.lights[i].energy.r, 1e-6 * rig.lights[i].energy.r + 1e-30);
-        EXPECT_NEAR(intensity * g, rig.lights[i].energy.g, 1e-6 * rig.lights[i].energy.g + 1e-30);
-        EXPECT_NEAR(intensity, Luminance(rig.lights[i].energy),
-                    1e-6 * Luminance(rig.lights[i].energy));
+        const RgbEnergy& energy = rig.lights[i].energy;
+        EXPECT_NEAR(intensity * r, energy.r, 1e-6 * energy.r + 1e-30);
+        EXPECT_NEAR(intensity * g, energy.g, 1e-6 * energy.g + 1e-30);
+        EXPECT_NEAR(intensity * b, energy.b, 1e-6 * energy.b + 1e-30);
+        const double largest = std::max({energy.r, energy.g, energy.b});
+        EXPECT_NEAR(intensity, largest, 1e-6 * largest);
+        EXPECT_NEAR(std::max({r, g, b}), 1.0, 1e-6) << light.attributes.at("inputs:color").value;
+        EXPECT_GE(std::min({r, g, b}), 0.0);
         EXPECT_NEAR(std::stod(light.attributes.at("inputs:angle").value),
                     rig.lights[i].angularDiameter, 1e-6 * rig.lights[i].angularDiameter + 1e-9);
+    }
+}
+
+TEST(RigColours, LargestChannelIsOneAndTheIntensityCarriesTheRest) {
+    const struct {
+        RgbEnergy energy;
+        double intensity;
+        RgbEnergy colour;
+    } cases[] = {
+        {{2.0, 5.0, 1.0}, 5.0, {0.4, 1.0, 0.2}},
+        {{0.3, 0.3, 0.3}, 0.3, {1.0, 1.0, 1.0}},
+        {{0.0, 0.0, 7.5}, 7.5, {0.0, 0.0, 1.0}},  // once a colour of 13.9 by luminance
+        {{0.0, 0.0, 0.0}, 0.0, {1.0, 1.0, 1.0}},  // a black light stays white and dark
+    };
+    for (const auto& c : cases) {
+        const IntensityAndColour split = SplitIntensity(c.energy);
+        EXPECT_DOUBLE_EQ(split.intensity, c.intensity);
+        EXPECT_DOUBLE_EQ(split.colour.r, c.colour.r);
+        EXPECT_DOUBLE_EQ(split.colour.g, c.colour.g);
+        EXPECT_DOUBLE_EQ(split.colour.b, c.colour.b);
     }
 }
 
@@ -225,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
                "nest too deep"},
         BadRig{"OtherFormat", [](json& d) { d["format"] = "scene"; }, "", "not a Halvane"},
-        BadRig{"NewerVersion", [](json& d) { d["version"] = 2; }, "", "version 2"},
+        BadRig{"NewerVersion", [](json& d) { d["version"] = 3; }, "", "versions 1 to 2"},
         BadRig{"NoLights", [](json& d) { d["lights"] = json::array(); }, "", "no lights"},
         BadRig{"LightsNotAList", [](json& d) { d["lights"] = 3; }, "", "not a list"},
         BadRig{"ZeroDirection",
@@ -248,6 +323,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadRig{"IndexOutOfRange", [](json& d) { d["lights"][0]["index"] = 40000; }, "",
                "\"index\""},
         BadRig{"BadUpAxis", [](json& d) { d["orientation"]["upAxis"] = "X"; }, "", "upAxis"},
+        BadRig{"UpAxisAgainstTheFrame", [](json& d) { d["orientation"]["upAxis"] = "Z"; }, "",
+               "the up axis of the frame \"usd\""},
+        BadRig{"UnknownFrame", [](json& d) { d["orientation"]["frame"] = "maya"; }, "",
+               "\"frame\""},
+        BadRig{"NoFrame", [](json& d) { d["orientation"].erase("frame"); }, "", "\"frame\""},
+        BadRig{"OldFrameName", [](json& d) { d["orientation"]["frame"] = "old-y-up"; }, "",
+               "\"frame\""},
+        BadRig{"Version1WithAFrameButNoAxis",
+               [](json& d) {
+                   d["version"] = 1;
+                   d["orientation"].erase("upAxis");
+               },
+               "", "\"upAxis\""},
         BadRig{"BadDome", [](json& d) { d["map"]["dome"] = 1; }, "", "dome"},
         BadRig{"TooManyLights",
                [](json& d) {

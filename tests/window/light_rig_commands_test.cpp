@@ -177,42 +177,53 @@ void LightRigCommandsTest::ItemsStandInTheirMenus() {
 
 void LightRigCommandsTest::ExportWritesTheSunAlongTheDocumentedAxis_data() {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("up");
+    QTest::addColumn<QString>("frame");  // chosen in the preferences
     QTest::addColumn<double>("rotation");
+    QTest::addColumn<QString>("up");  // the up axis the file states
     QTest::addColumn<double>("x");
     QTest::addColumn<double>("y");
     QTest::addColumn<double>("z");
     QTest::addColumn<QString>("notice");
-    // The sun stands on the horizon at column 450: +Y of the dome, so -Z with Y up. Turned by
-    // 30 degrees counter-clockwise seen from above it lies at (-sin 30, cos 30, 0) in the dome.
+    // The sun stands on the horizon at column 450: +Y of the dome map. Turned by 30 degrees
+    // counter-clockwise seen from above it lies at (-sin 30, cos 30, 0) in the map's axes.
+    // Blender shows it at (x, -y, z) of that, a USD DomeLight at (-y, z, x).
     const double s = 0.5, c = std::sqrt(3.0) / 2.0;
-    struct Orientation {
-        const char* up;
+    struct Case {
+        const char* frame;
         double rotation;
-        double x, y, z;
+        double x, y, z;     // as the chosen frame puts it
+        double ux, uy, uz;  // as the usd frame puts it: every .usda file
         const char* text;
-    } orientations[] = {
-        {"Z", 0.0, 0.0, 1.0, 0.0, "Z up"},
-        {"Y", 0.0, 0.0, 0.0, -1.0, "Y up"},
-        {"Z", 30.0, -s, c, 0.0, "Z up, turned 30\xC2\xB0"},
-        {"Y", 30.0, -s, 0.0, -c, "Y up, turned 30\xC2\xB0"},
-        {"Y", -90.0, 1.0, 0.0, 0.0, "Y up, turned -90\xC2\xB0"},
+    } cases[] = {
+        {"blender", 0.0, 0.0, -1.0, 0.0, -1.0, 0.0, 0.0, "blender frame"},
+        {"usd", 0.0, -1.0, 0.0, 0.0, -1.0, 0.0, 0.0, "usd frame"},
+        {"map", 0.0, 0.0, 1.0, 0.0, -1.0, 0.0, 0.0, "map frame"},
+        {"blender", 30.0, -s, -c, 0.0, -c, 0.0, -s, "blender frame, turned 30\xC2\xB0"},
+        {"map", 30.0, -s, c, 0.0, -c, 0.0, -s, "map frame, turned 30\xC2\xB0"},
+        {"usd", -90.0, 0.0, 0.0, 1.0, 0.0, 0.0, 1.0, "usd frame, turned -90\xC2\xB0"},
     };
     for (const char* ending : {".json", ".csv", ".usda"}) {
-        for (const Orientation& o : orientations) {
+        for (const Case& o : cases) {
+            const bool usda = std::string(ending) == ".usda";
             const QString name = QStringLiteral("rig%1").arg(QLatin1String(ending));
-            QTest::addRow("%s %s %g", ending, o.up, o.rotation)
-                << name << o.up << o.rotation << o.x << o.y << o.z
-                << QStringLiteral("Light rig exported: 1 light, %1, to %2")
-                       .arg(QString::fromUtf8(o.text), name);
+            QString text = QString::fromUtf8(o.text);
+            if (usda)
+                text.replace(QLatin1String(o.frame), QStringLiteral("usd"));
+            QTest::addRow("%s %s %g", ending, o.frame, o.rotation)
+                << name << o.frame << o.rotation
+                << (usda || std::string(o.frame) == "usd" ? QStringLiteral("Y")
+                                                          : QStringLiteral("Z"))
+                << (usda ? o.ux : o.x) << (usda ? o.uy : o.y) << (usda ? o.uz : o.z)
+                << QStringLiteral("Light rig exported: 1 light, %1, to %2").arg(text, name);
         }
     }
 }
 
 void LightRigCommandsTest::ExportWritesTheSunAlongTheDocumentedAxis() {
     QFETCH(QString, file);
-    QFETCH(QString, up);
+    QFETCH(QString, frame);
     QFETCH(double, rotation);
+    QFETCH(QString, up);
     QFETCH(double, x);
     QFETCH(double, y);
     QFETCH(double, z);
@@ -222,7 +233,7 @@ void LightRigCommandsTest::ExportWritesTheSunAlongTheDocumentedAxis() {
     window.Buffer().SetRadiance(SunMap(450, 150, 0.0f));
     Sample(*fixture, "mnuVarianceMinimisation", 1);
     QCOMPARE(window.GetSolution().size(), std::size_t(1));
-    window.RadianceState().settings.exportUpAxis = up.toStdString();
+    window.RadianceState().settings.exportFrame = frame.toStdString();
     window.RadianceState().settings.exportRotation = rotation;
 
     TempFolder folder;
@@ -389,7 +400,7 @@ void LightRigCommandsTest::ImportMakesTheSolutionWithItsEnergies() {
     hv::MainWindow& window = *fixture->window;
     window.Buffer().SetRadiance(SunMap(450, 60));
     Sample(*fixture, "mnuVarianceMinimisation", 16);
-    window.RadianceState().settings.exportUpAxis = "Y";
+    window.RadianceState().settings.exportFrame = "usd";
     window.RadianceState().settings.exportRotation = 75.0;
     TempFolder folder;
     fixture->prompter.QueueFile(folder / "first.json");
@@ -445,7 +456,7 @@ void LightRigCommandsTest::ImportOnAHalfDomePlacesLowLightsOnTheHorizon() {
     QCOMPARE(window.Buffer().Height(), 150);
     hv::LightRig rig;
     rig.map = {"sky.exr", 600, 300, true, {1.0, 1.0, 1.0}};
-    rig.orientation = {hv::UpAxis::Z, 0.0};
+    rig.orientation = {hv::RigFrame::Map, 0.0};
     const double h = std::sqrt(0.5);
     rig.lights = {{{0.0, h, h}, {0.5, 0.5, 0.5}, 1.0, 10.0, 0, false},
                   {{h, 0.0, -h}, {0.5, 0.5, 0.5}, 1.0, 10.0, 1, true}};
@@ -687,11 +698,11 @@ void LightRigCommandsTest::PreferencesRoundTripThroughTheRadianceSettingsFile() 
     const std::string settingsBefore = ReadWholeFile(settingsFile);
     {
         hv::PreferencesDialog dialog(window);
-        auto* up = dialog.findChild<QAbstractButton*>(QStringLiteral("optRigUp(1)"));
+        auto* up = dialog.findChild<QAbstractButton*>(QStringLiteral("optRigFrame(1)"));
         auto* energy = dialog.findChild<QAbstractButton*>(QStringLiteral("optLightColours(1)"));
         auto* rotation = dialog.findChild<QLineEdit*>(QStringLiteral("txtRigRotation"));
         QVERIFY(up && energy && rotation);
-        QVERIFY(dialog.findChild<QAbstractButton*>(QStringLiteral("optRigUp(0)"))->isChecked());
+        QVERIFY(dialog.findChild<QAbstractButton*>(QStringLiteral("optRigFrame(0)"))->isChecked());
         QVERIFY(
             dialog.findChild<QAbstractButton*>(QStringLiteral("optLightColours(0)"))->isChecked());
         QCOMPARE(rotation->text(), QStringLiteral("Rig rotation [0\u00B0]"));
@@ -706,7 +717,7 @@ void LightRigCommandsTest::PreferencesRoundTripThroughTheRadianceSettingsFile() 
     }
     const hv::RadianceSettingsRead stored = hv::ReadRadianceSettings(window.RadianceSettingsFile());
     QVERIFY(stored.problems.empty());
-    QCOMPARE(stored.settings.exportUpAxis, std::string("Y"));
+    QCOMPARE(stored.settings.exportFrame, std::string("usd"));
     QCOMPARE(stored.settings.exportRotation, -37.2);  // one decimal, halves to even
     QCOMPARE(stored.settings.lightColours, std::string("energy"));
     // The settings file proper is not touched by the radiance road's preferences.
@@ -718,7 +729,7 @@ void LightRigCommandsTest::PreferencesRoundTripThroughTheRadianceSettingsFile() 
     restarted.Startup();
     QCOMPARE(restarted.RadianceState().settings, stored.settings);
     hv::PreferencesDialog shown(restarted);
-    QVERIFY(shown.findChild<QAbstractButton*>(QStringLiteral("optRigUp(1)"))->isChecked());
+    QVERIFY(shown.findChild<QAbstractButton*>(QStringLiteral("optRigFrame(1)"))->isChecked());
     QVERIFY(shown.findChild<QAbstractButton*>(QStringLiteral("optLightColours(1)"))->isChecked());
     QCOMPARE(shown.findChild<QLineEdit*>(QStringLiteral("txtRigRotation"))->text(),
              QStringLiteral("Rig rotation [-37.2\u00B0]"));

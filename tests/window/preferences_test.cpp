@@ -641,8 +641,12 @@ void PreferencesTest::ResetRestoresTheRadianceSettings_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("reset");
-    QTest::newRow("up axis") << "Export up axis"
-                             << "Y" << true;
+    QTest::newRow("frame") << "Export frame"
+                           << "usd" << true;
+    QTest::newRow("old up axis") << "Export up axis"
+                                 << "Y" << true;
+    QTest::newRow("map frame, kept") << "Export frame"
+                                     << "map" << false;
     QTest::newRow("rotation") << "Export rotation"
                               << "-37.5" << true;
     QTest::newRow(".5am colours") << "Light colours"
@@ -680,7 +684,8 @@ void PreferencesTest::ResetRestoresTheRadianceSettings() {
     const auto rotationText = [&dialog] {
         return dialog.findChild<QLineEdit*>(QStringLiteral("txtRigRotation"))->text();
     };
-    QCOMPARE(checked("optRigUp(1)"), stored.exportUpAxis == "Y");
+    QCOMPARE(checked("optRigFrame(1)"), stored.exportFrame == "usd");
+    QCOMPARE(checked("optRigFrame(2)"), stored.exportFrame == "map");
     QCOMPARE(checked("optLightColours(1)"), stored.lightColours == "energy");
     QCOMPARE(checked("chkRegionCells"), stored.cellRule == "region");
     if (reset)
@@ -693,7 +698,8 @@ void PreferencesTest::ResetRestoresTheRadianceSettings() {
     QVERIFY(window.prompter.shown().empty());
     if (reset) {
         // The controls show the defaults at once.
-        QVERIFY(checked("optRigUp(0)") && !checked("optRigUp(1)"));
+        QVERIFY(checked("optRigFrame(0)") && !checked("optRigFrame(1)") &&
+                !checked("optRigFrame(2)"));
         QVERIFY(checked("optLightColours(0)") && !checked("optLightColours(1)"));
         QVERIFY(!checked("chkRegionCells"));
         QCOMPARE(rotationText(), QStringLiteral("Rig rotation [0\u00B0]"));

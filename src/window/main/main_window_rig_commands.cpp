@@ -29,12 +29,13 @@ QString Utf8(const std::string& text) {
 }
 
 RigOrientation ExportOrientation(const RadianceSettings& settings) {
-    return {ParseUpAxis(settings.exportUpAxis).value_or(UpAxis::Z), settings.exportRotation};
+    return {ParseRigFrame(settings.exportFrame).value_or(kDefaultRigFrame),
+            settings.exportRotation};
 }
 
-/// "Y up" or "Y up, turned 30°".
+/// "blender frame" or "usd frame, turned 30°".
 std::string OrientationText(const RigOrientation& orientation) {
-    std::string text = std::string(UpAxisName(orientation.up)) + " up";
+    std::string text = std::string(RigFrameName(orientation.frame)) + " frame";
     if (orientation.rotationDegrees != 0.0) {
         char degrees[48];
         std::snprintf(degrees, sizeof degrees, ", turned %g\xC2\xB0", orientation.rotationDegrees);
@@ -124,7 +125,8 @@ void MainWindow::CmdExportLightRig() {
         *chosen += ".json";
     }
     const QString failed = QStringLiteral("No light rig was exported");
-    if (!RigFormatOfName(*chosen)) {
+    const std::optional<RigFormat> format = RigFormatOfName(*chosen);
+    if (!format) {
         ShowStatus(failed, QString(), 1);
         prompter_.Tell("\"" + chosen->filename().string() +
                            "\": a light rig is written as JSON (.json), CSV (.csv) or a USD "
@@ -157,7 +159,9 @@ void MainWindow::CmdExportLightRig() {
                        PromptIcon::Warning);
     } else {
         ShowStatus(Utf8("Light rig exported: " + LightsText(solution.size()) + ", " +
-                        OrientationText(orientation) + ", to " + chosen->filename().string()),
+                        OrientationText({WrittenRigFrame(*format, orientation.frame),
+                                         orientation.rotationDegrees}) +
+                        ", to " + chosen->filename().string()),
                    QString(), 1);
     }
     EnableForm({}, true);

@@ -152,7 +152,7 @@ class PreferencesDialog : public QDialog {
     QPushButton* cmdSetPinchBrush_ = nullptr;
 
     QCheckBox* chkRegionCells_ = nullptr;
-    QButtonGroup* optRigUp_ = nullptr;
+    QButtonGroup* optRigFrame_ = nullptr;
     QLineEdit* txtRigRotation_ = nullptr;
     QPushButton* cmdSetRigRotation_ = nullptr;
     QButtonGroup* optLightColours_ = nullptr;

@@ -1,11 +1,15 @@
 // The preferences of the light rigs, on the Solution page under the cell rule: the exported rigs'
-// up axis and rotation, and the colours the lighting data file takes. They live in the radiance
+// frame and rotation, and the colours the lighting data file takes. They live in the radiance
 // settings file, so the settings file keeps its layout.
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
+#include <initializer_list>
+#include <span>
+#include <string>
 
+#include "rig/rig_orientation.h"
 #include "settings/number_setting.h"
 #include "window/main/main_window.h"
 #include "window/preferences/preferences_dialog.h"
@@ -16,35 +20,52 @@ namespace {
 // The page's control column, where the other rows' options stand.
 constexpr int kRigControlColumn = 1;
 
-/// Two options side by side on one row of the page, named "name(0)" and "name(1)".
-QButtonGroup* AddOptionPair(QWidget* owner, QGridLayout* grid, int row, const char* name,
-                            const char* first, const char* second) {
+/// Options side by side on one row of the page, named "name(0)", "name(1)", ...
+QButtonGroup* AddOptionRow(QWidget* owner, QGridLayout* grid, int row, const char* name,
+                           std::initializer_list<const char*> captions) {
     auto* group = new QButtonGroup(owner);
-    auto* pair = new QHBoxLayout;
-    const char* captions[] = {first, second};
-    for (int i = 0; i < 2; ++i) {
-        auto* option = new QRadioButton(QString::fromUtf8(captions[i]));
+    auto* options = new QHBoxLayout;
+    int i = 0;
+    for (const char* caption : captions) {
+        auto* option = new QRadioButton(QString::fromUtf8(caption));
         option->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
-        group->addButton(option, i);
-        pair->addWidget(option);
+        group->addButton(option, i++);
+        options->addWidget(option);
     }
-    pair->addStretch();
-    grid->addLayout(pair, row, kRigControlColumn);
+    options->addStretch();
+    grid->addLayout(options, row, kRigControlColumn);
     return group;
+}
+
+/// The option of each frame in the row, in the order of ChoosableRigFrames.
+int FrameOption(const std::string& frameName) {
+    const std::span<const RigFrame> frames = ChoosableRigFrames();
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (RigFrameName(frames[i]) == frameName)
+            return static_cast<int>(i);
+    return 0;
 }
 
 }  // namespace
 
 void PreferencesDialog::BuildLightRigRows(QGridLayout* grid, int& row) {
-    AddLabel(grid, row, QStringLiteral("Light rig export"));
-    optRigUp_ = AddOptionPair(this, grid, row, "optRigUp", "Z up", "Y up");
-    optRigUp_->button(0)->setToolTip(
-        QStringLiteral("Exported rigs keep the dome's axes: Z to the zenith (as the .5am file)"));
-    optRigUp_->button(1)->setToolTip(
-        QStringLiteral("Exported rigs have Y to the zenith (USD, most animation packages)"));
-    AddHelpButton(grid, row, QStringLiteral("cmdHelpRigUp"), PreferencesHelp::LightRigExport);
-    connect(optRigUp_, &QButtonGroup::idClicked, this, [this](int option) {
-        window_.RadianceState().settings.exportUpAxis = option == 1 ? "Y" : "Z";
+    AddLabel(grid, row, QStringLiteral("Light rig frame"));
+    // In the order of ChoosableRigFrames.
+    optRigFrame_ = AddOptionRow(this, grid, row, "optRigFrame", {"Blender", "USD", "Map"});
+    optRigFrame_->button(0)->setToolTip(QStringLiteral(
+        "JSON and CSV rigs put each light where Blender shows the map as its world (Z up)"));
+    optRigFrame_->button(1)->setToolTip(QStringLiteral(
+        "JSON and CSV rigs put each light where a USD DomeLight shows the map (Y up); "
+        ".usda rigs always do"));
+    optRigFrame_->button(2)->setToolTip(QStringLiteral(
+        "JSON and CSV rigs keep the dome map's own axes, those of the .5am file (Z up)"));
+    AddHelpButton(grid, row, QStringLiteral("cmdHelpRigFrame"), PreferencesHelp::LightRigExport);
+    connect(optRigFrame_, &QButtonGroup::idClicked, this, [this](int option) {
+        const std::span<const RigFrame> frames = ChoosableRigFrames();
+        if (option < 0 || static_cast<std::size_t>(option) >= frames.size())
+            return;
+        window_.RadianceState().settings.exportFrame =
+            std::string(RigFrameName(frames[static_cast<std::size_t>(option)]));
         window_.SaveRadianceState();
     });
     ++row;
@@ -59,7 +80,7 @@ void PreferencesDialog::BuildLightRigRows(QGridLayout* grid, int& row) {
 
     AddLabel(grid, row, QStringLiteral(".5am colours"));
     optLightColours_ =
-        AddOptionPair(this, grid, row, "optLightColours", "Pixel colour", "Light energy");
+        AddOptionRow(this, grid, row, "optLightColours", {"Pixel colour", "Light energy"});
     optLightColours_->button(0)->setToolTip(
         QStringLiteral("Each sample of a saved solution takes the image's colour under it"));
     optLightColours_->button(1)->setToolTip(QStringLiteral(
@@ -79,7 +100,7 @@ void PreferencesDialog::ShowLightRigSettings() {
         const QSignalBlocker quiet(chkRegionCells_);
         chkRegionCells_->setChecked(settings.cellRule == "region");
     }
-    optRigUp_->button(settings.exportUpAxis == "Y" ? 1 : 0)->setChecked(true);
+    optRigFrame_->button(FrameOption(settings.exportFrame))->setChecked(true);
     txtRigRotation_->setText(RigRotationText(settings.exportRotation));
     optLightColours_->button(settings.lightColours == "energy" ? 1 : 0)->setChecked(true);
 }

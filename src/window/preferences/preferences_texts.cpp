@@ -149,13 +149,16 @@ HelpText PreferencesHelpText(PreferencesHelp topic, const QString& version) {
             return {QStringLiteral("Light rig export help"),
                     QStringLiteral(
                         "How \"Export light rig...\" turns the lights for the renderer that reads "
-                        "the rig. \"Z up\" keeps the dome's own axes (those of the .5am file): Z "
-                        "points to the zenith. \"Y up\" suits USD and most animation packages: "
-                        "the zenith is +Y and the dome's Y axis becomes -Z.\n"
+                        "the rig: each light goes where that renderer, given the same image as its "
+                        "environment, shows the light's pixel. \"Blender\" (Z up) is Blender's "
+                        "world mapping. \"USD\" (Y up) is the OpenEXR latitude-longitude layout "
+                        "that a USD DomeLight follows; .usda rigs are always written so. \"Map\" "
+                        "keeps the dome map's own axes (those of the .5am file), which no renderer "
+                        "shows this way: in a renderer such a rig is the mirror image of the map.\n"
                         "The rotation turns the map about the zenith first, counter-clockwise "
-                        "seen from above, by -360 to 360 degrees: use it to line the sun up with "
-                        "a set. A JSON rig records both, so importing it puts every light back "
-                        "where it was.")};
+                        "seen from above in the map's own axes, by -360 to 360 degrees: use it to "
+                        "line the sun up with a set. A JSON rig records both, so importing it puts "
+                        "every light back where it was.")};
         case PreferencesHelp::LightColours:
             return {QStringLiteral("Lighting data colours help"),
                     QStringLiteral(
