@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process ratios of the batch command against OpenEXR's own tools (Debian: openexr), as
-# docs/benchmarks.md quotes them. Each pair runs in turn (A B A B ...) after a warm-up; the
-# figure is the median over the runs of A's processor time (user + system, from /usr/bin/time)
-# over B's, pair by pair, so that a machine whose speed drifts still compares fairly.
+# docs/benchmarks.md quotes them. Each pair runs in turn (A B A B ...) after a warm-up, each
+# side 20 times in a row; the figure is the median over the pairs of A's processor time (user +
+# system, from /usr/bin/time) over B's, so that a machine whose speed drifts still compares
+# fairly. The times printed are those of 20 runs.
 #
 #   scripts/process-ratios.sh [BUILD_DIR] [MAP.exr] [RUNS]
 #
@@ -22,9 +23,13 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# cpu seconds of one run of the command
+# cpu seconds of 20 runs of the command in a row (/usr/bin/time counts in hundredths of a
+# second, too coarse for one run of a tool that takes a few milliseconds)
+repeat=20
 cpu() {
-    /usr/bin/time -f '%U %S' -o "$work/time" "$@" > /dev/null 2>&1 || true
+    /usr/bin/time -f '%U %S' -o "$work/time" \
+        sh -c 'n=$1; shift; i=0; while [ $i -lt $n ]; do "$@"; i=$((i + 1)); done' \
+        sh "$repeat" "$@" > /dev/null 2>&1 || true
     awk '{ printf "%.4f\n", $1 + $2 }' "$work/time"
 }
 
