@@ -12,7 +12,9 @@
 #include "radiance/energy_samplers.h"
 #include "radiance/fidelity_meter.h"
 #include "radiance/light_energies.h"
+#include "radiance/light_sizes.h"
 #include "radiance/radiance_map.h"
+#include "radiance/radiance_resample.h"
 
 namespace {
 
@@ -112,6 +114,29 @@ void BM_VoronoiEnergies(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_VoronoiEnergies)->Arg(64)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The reduction of a large image to the 600 x 300 radiance map, as a file's load does it a
+// band of rows at a time (with each pixel's energy centre for the light sizes). Arg: the image's
+// width (height is half).
+void BM_ReduceToDome(benchmark::State& state) {
+    const RadianceMap& map = CachedSky(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hv::ResampleRadiance(map, 600, 300));
+    }
+    state.SetItemsProcessed(state.iterations() * map.Width() * map.Height());
+}
+BENCHMARK(BM_ReduceToDome)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+// The sizes of a sampler's lights on the 600 x 300 map (one pass over the regions' pixels).
+void BM_RegionSizes(benchmark::State& state) {
+    const RadianceMap map = hv::ResampleRadiance(CachedSky(2048), 600, 300);
+    const hv::EnergySampling sampling = hv::SampleByEnergy(map, EnergySampler::VarianceMinimisation,
+                                                           static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hv::RegionSpreadRadii(map, sampling.regions));
+    }
+}
+BENCHMARK(BM_RegionSizes)->Arg(64)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The meter's map side: once per map, 4,000 normals.
 void BM_MeterMapSide(benchmark::State& state) {

@@ -7,7 +7,7 @@ hv_fuzz_target(pcx SOURCES ${hv_fuzz_src}/imaging/pcx_codec.cpp)
 hv_fuzz_target(lighting_file LIBS hv_files)
 hv_fuzz_target(settings LIBS hv_settings)
 hv_fuzz_target(undo_level LIBS hv_undo)
-hv_fuzz_target(image LIBS hv_files)
+hv_fuzz_target(image LIBS hv_files PkgConfig::OIIO)
 hv_fuzz_target(cursor SOURCES ${hv_fuzz_src}/window/viewport_tools/viewport_cursor.cpp
                LIBS hv_files Qt6::Gui)
 hv_fuzz_target(palette SOURCES ${hv_fuzz_src}/window/colour_picker/colour_picker_palette_file.cpp

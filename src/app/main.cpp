@@ -8,9 +8,10 @@
 #include <cstring>
 
 #include "files/program_folder.h"
+#include "settings/settings_file.h"
 #include "window/main/main_window.h"
-#include "window/widgets/qt_prompter.h"
 #include "window/main/viewport_widget.h"
+#include "window/widgets/qt_prompter.h"
 
 namespace {
 
@@ -48,9 +49,38 @@ bool HasOption(int argc, char** argv, const char* option) {
     return false;
 }
 
+constexpr const char* kHelpText =
+    "Usage: HV2 [--exit-after-first-paint] [Qt options]\n"
+    "\n"
+    "Opens the Halvane window: load an environment image, let samplers place lights on it,\n"
+    "refine them and save the lighting solution as a \".5am\" file or a light rig. The program\n"
+    "keeps its settings (HV_Settings.2pm, HV_Radiance.2pm), undo levels and backup image in\n"
+    "its own folder; the manual is HVHelp.pdf beside it.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help                  show this text\n"
+    "      --version               show the version\n"
+    "      --exit-after-first-paint  print \"first-paint\" once the window has been drawn and\n"
+    "                              leave at once, changing no file (start-up checks)\n"
+    "  -platform NAME              Qt's display plug-in, e.g. offscreen for no display (the\n"
+    "                              same as QT_QPA_PLATFORM=offscreen)\n"
+    "\n"
+    "Without a display:  QT_QPA_PLATFORM=offscreen HV2 --exit-after-first-paint\n"
+    "Without a window:   hv2-batch --help\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Answered before QApplication, which needs a display and would open the window.
+    if (HasOption(argc, argv, "--help") || HasOption(argc, argv, "-h")) {
+        std::fputs(kHelpText, stdout);
+        return 0;
+    }
+    if (HasOption(argc, argv, "--version")) {
+        std::printf("HV2 %.*s\n", static_cast<int>(hv::kProgramVersion.size()),
+                    hv::kProgramVersion.data());
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Halvane"));
 

@@ -13,6 +13,7 @@
 #include "cli/batch_prompter.h"
 #include "cli/batch_report.h"
 #include "cli/filter_steps.h"
+#include "cli/output_folders.h"
 #include "cli/output_targets.h"
 #include "cli/radiance_steps.h"
 #include "cli/solution_steps.h"
@@ -67,17 +68,22 @@ bool IsPngName(const fs::path& file) {
     return ending == ".png";
 }
 
-/// Why `file` cannot be written where it was asked for; empty when it can be tried.
-std::string OutputProblem(const fs::path& file, std::string_view option) {
-    std::error_code error;
-    const fs::path folder = FolderOf(file);
-    if (!fs::is_directory(folder, error)) {
-        return std::string(option) + ": the folder " + Quoted(folder) + " does not exist";
-    }
-    if (fs::is_directory(file, error)) {
-        return std::string(option) + ": " + Quoted(file) + " is a folder, not a file name";
-    }
-    return {};
+/// Whether the name is nothing but an ending that `known` accepts (".json", ".png"): a hidden
+/// file's name to the system, a name forgotten to the user.
+bool IsOnlyAKnownEnding(const fs::path& file, bool (*known)(const fs::path&)) {
+    const std::string name = file.filename().string();
+    return name.size() > 1 && name[0] == '.' && name.find('.', 1) == std::string::npos &&
+           known(fs::path("x" + name));
+}
+
+bool IsRigName(const fs::path& file) {
+    return RigFormatOfName(file).has_value();
+}
+
+std::string OnlyAnEndingProblem(std::string_view option, const fs::path& file) {
+    return std::string(option) + ": " + Quoted(file) +
+           " is only an ending; write a name before it (" +
+           (file.parent_path() / ("sky" + file.filename().string())).string() + ")";
 }
 
 /// Whether anything of the run works on the 8-bit wrapper image: a step that is no radiance
@@ -152,6 +158,10 @@ class Run {
         for (const auto& [file, option] : outputs) {
             // The rig's format and the preview's come from the ending: a name that says another
             // format is a typing error, said before the run rather than after it.
+            if ((option == "--rig" && IsOnlyAKnownEnding(file, IsRigName)) ||
+                (option == "--preview" && IsOnlyAKnownEnding(file, IsPngName))) {
+                return Fail(kExitUsage, OnlyAnEndingProblem(option, file));
+            }
             if (option == "--rig" && !RigFormatOfName(file)) {
                 return Fail(kExitUsage, "--rig: " + Quoted(file) +
                                             " is neither .json, .csv nor .usda; the ending "
@@ -161,7 +171,7 @@ class Run {
                 return Fail(kExitUsage, "--preview: " + Quoted(file) +
                                             " does not end in .png; the preview is a PNG picture");
             }
-            if (std::string problem = OutputProblem(file, option); !problem.empty()) {
+            if (std::string problem = OutputFolderProblem(file, option); !problem.empty()) {
                 return Fail(kExitUsage, std::move(problem));
             }
             // A device, a FIFO or a read-only file is not replaced; said before the run.

@@ -27,6 +27,12 @@ ImageList ReadImageList(const fs::path& file) {
         list.error = "cannot read the list: " + text.error;
         return list;
     }
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of the
+    // first path.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (!text.lines.empty() && text.lines.front().starts_with(kByteOrderMark)) {
+        text.lines.front().erase(0, kByteOrderMark.size());
+    }
     const fs::path folder = file.parent_path();
     for (std::size_t i = 0; i < text.lines.size(); ++i) {
         const std::string_view entry = Trimmed(text.lines[i]);

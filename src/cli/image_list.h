@@ -20,7 +20,8 @@ struct ImageList {
     bool ok() const { return error.empty(); }
 };
 
-/// Reads a --list file: one image path a line (LF or CR LF ends). Spaces and tabs around a path
+/// Reads a --list file: one image path a line (LF or CR LF ends), after a UTF-8 byte-order mark
+/// if the file starts with one. Spaces and tabs around a path
 /// are dropped; empty lines and lines whose first other character is '#' are skipped. A relative
 /// path is taken from the list file's folder, so a list can be moved with its maps. The file is
 /// untrusted: one that is missing, larger than kMaxImageListBytes, not text (NUL bytes) or with a

@@ -18,6 +18,8 @@
 #include "cli/batch_report.h"
 #include "cli/library_plan.h"
 #include "cli/library_progress.h"
+#include "cli/output_folders.h"
+#include "cli/terminal_text.h"
 #include "imaging/stderr_capture.h"
 
 namespace hv::cli {
@@ -139,7 +141,7 @@ int RunLibrary(const BatchOptions& options, const BatchEnvironment& environment,
     const auto started = std::chrono::steady_clock::now();
     const LibraryImages gathered = GatherImages(options);
     if (!gathered.error.empty()) {
-        err << kProgramName << ": " << gathered.error << "\n";
+        err << kProgramName << ": " << TerminalSafe(gathered.error) << "\n";
         return kExitUsage;
     }
     LibrarySummary summary;
@@ -149,8 +151,21 @@ int RunLibrary(const BatchOptions& options, const BatchEnvironment& environment,
                        : (environment.clockSeed ? environment.clockSeed() : SeedFromClock());
     const LibraryPlan plan = PlanLibrary(options, gathered.images, summary.seed);
     if (!plan.error.empty()) {
-        err << kProgramName << ": " << plan.error << "\n";
+        err << kProgramName << ": " << TerminalSafe(plan.error) << "\n";
         return kExitUsage;
+    }
+    std::vector<BatchOptions> runs;
+    runs.reserve(plan.maps.size());
+    for (const LibraryMap& map : plan.maps) {
+        runs.push_back(map.options);
+    }
+    // Every map would fail alike on a missing folder; it is said once, before any map runs.
+    if (const std::string missing = MissingFolderProblem(runs); !missing.empty()) {
+        err << kProgramName << ": " << TerminalSafe(missing) << "\n";
+        return kExitUsage;
+    }
+    for (const std::string& note : RemoveAbandonedTemporaries(runs)) {
+        err << kProgramName << ": note: " << TerminalSafe(note) << "\n";
     }
     summary.maps = plan.maps.size();
     summary.jobs = JobCount(options, plan.maps.size());
@@ -180,7 +195,6 @@ int RunLibrary(const BatchOptions& options, const BatchEnvironment& environment,
 
     LibraryProgress progress(err, environment.errorIsTerminal && !options.quiet, plan.maps.size());
     const bool report = !options.quiet && !options.json;
-    std::vector<std::string> failures;
     std::size_t done = 0;
     for (std::size_t i = 0; i < plan.maps.size();) {
         std::optional<MapResult> result = board.Take(i, std::chrono::milliseconds(100), done);
@@ -192,14 +206,16 @@ int RunLibrary(const BatchOptions& options, const BatchEnvironment& environment,
             continue;
         }
         progress.Hide();
-        const std::string name = plan.maps[i].options.image.string();
+        // Names come from list files too, and are printed with their control characters shown.
+        const std::string name = TerminalSafe(plan.maps[i].options.image.string());
         if (report) {
             for (const std::string& line : result->lines) {
-                out << name << ": " << line << "\n";
+                out << name << ": " << TerminalSafe(line) << "\n";
             }
-            // Every map has its block, a failed one too, so the report alone tells them all.
+            // Every map has its block, a failed one too, so the report alone tells them all;
+            // the reason is said there and not again on the standard error.
             if (result->report.exitCode != kExitSuccess) {
-                out << name << ": Failed: " << result->report.error << "\n";
+                out << name << ": Failed: " << TerminalSafe(result->report.error) << "\n";
             }
         }
         if (options.json) {
@@ -207,14 +223,16 @@ int RunLibrary(const BatchOptions& options, const BatchEnvironment& environment,
         }
         out << std::flush;
         for (const std::string& note : result->report.notes) {
-            err << kProgramName << ": " << name << ": note: " << note << "\n";
+            err << kProgramName << ": " << name << ": note: " << TerminalSafe(note) << "\n";
         }
         if (result->report.exitCode == kExitSuccess) {
             ++summary.succeeded;
         } else {
             ++summary.failed;
-            failures.push_back(name);
-            err << kProgramName << ": " << name << ": " << result->report.error << "\n";
+            if (!report) {
+                err << kProgramName << ": " << name << ": " << TerminalSafe(result->report.error)
+                    << "\n";
+            }
         }
         err << std::flush;
         ++i;

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "base/rounding.h"
+#include "cli/step_suggestion.h"
 #include "radiance/energy_samplers.h"
 #include "radiance/light_relaxation.h"
 #include "settings/app_settings.h"
@@ -247,7 +248,7 @@ StepParse ParseStep(std::string_view text) {
     const std::string_view name = text.substr(0, colon);
     const StepDefinition* definition = FindStep(name);
     if (definition == nullptr) {
-        return {std::nullopt, "unknown step " + Quoted(name)};
+        return {std::nullopt, "unknown step " + Quoted(name) + StepSuggestion(name)};
     }
     BatchStep step{definition, std::nullopt, std::string(text)};
     if (colon == std::string_view::npos) {

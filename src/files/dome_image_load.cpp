@@ -14,6 +14,7 @@
 #include "files/image_files.h"
 #include "imaging/bmp_format.h"
 #include "imaging/float_rendering.h"
+#include "imaging/image_file_reader.h"
 #include "imaging/image_input.h"
 #include "imaging/image_limits.h"
 #include "imaging/pcx_codec.h"
@@ -39,6 +40,9 @@ struct Header {
 // The size a file declares, without decoding it; nullopt for files OpenImageIO does not open
 // (those go to the 8-bit reader, which words the failure or reads PCX).
 std::optional<Header> ReadHeader(const fs::path& file) {
+    if (!PngChunkProblem(file).empty()) {
+        return std::nullopt;
+    }
     auto input = OpenImageInput(file, false, nullptr);
     if (!input)
         return std::nullopt;
@@ -99,7 +103,8 @@ std::optional<FloatPixels> DecodeFloatFile(const fs::path& file) {
     std::transform(ending.begin(), ending.end(), ending.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     // The 8-bit reader's own decoders take these, whatever OpenImageIO would make of them.
-    if (head.empty() || ending == ".pcx" || LooksLikePcx(head) || LooksLikeBmp(head)) {
+    if (head.empty() || ending == ".pcx" || LooksLikePcx(head) || LooksLikeBmp(head) ||
+        !PngChunkProblem(file).empty()) {
         return std::nullopt;
     }
     auto input = OpenImageInput(file, true, nullptr);

@@ -1,10 +1,13 @@
 #include "files/radiance_backup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "base/atomic_write.h"
@@ -17,6 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kDigestAttribute = "halvane:wrapperDigest";
+// The map's energy centres (RadianceMap::EnergyCentres), when it has them, after the colour.
+constexpr const char* kCentreChannels[] = {"centre.dx", "centre.dy", "centre.dz"};
 
 // FNV-1a over the size and the pixels: ties the radiance backup to one wrapper image.
 std::string WrapperDigest(const ImageBuffer& image) {
@@ -57,12 +62,37 @@ RadianceMap ReadMatchingRadiance(const fs::path& file, const ImageBuffer& image)
             map = {};
         }
     }
+    // The energy centres, where the backup has them all: each channel found by its name, read
+    // and put into its place of the triples; anything unreadable or out of range leaves them out.
+    std::vector<float> centres;
+    if (!map.Empty()) {
+        centres.assign(map.Values().size(), 0.0f);
+        std::vector<float> channelValues(map.Values().size() / 3);
+        for (int c = 0; c < 3 && !centres.empty(); ++c) {
+            const int channel = ChannelIndex(spec, kCentreChannels[c]);
+            if (channel < 3 ||
+                !input->ReadImage(channel, channel + 1, PixelType::Float, channelValues.data()) ||
+                input->HasError()) {
+                centres.clear();
+                break;
+            }
+            for (std::size_t i = 0; i < channelValues.size(); ++i) {
+                centres[3 * i + static_cast<std::size_t>(c)] = channelValues[i];
+            }
+        }
+        // A mean of unit vectors less another lies within 2 of nothing.
+        if (!std::all_of(centres.begin(), centres.end(),
+                         [](float v) { return std::isfinite(v) && std::abs(v) <= 2.0f; })) {
+            centres.clear();
+        }
+    }
     input->Close();
     (void)input->TakeError();
     for (float& value : map.Values()) {
         if (!std::isfinite(value) || value < 0.0f)
             value = 0.0f;
     }
+    map.SetEnergyCentres(std::move(centres));
     return map;
 }
 
@@ -86,15 +116,31 @@ Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder) {
         return Status::Error("Cannot keep the radiance in \"" + file.string() + "\": " + missing +
                              ".");
     }
+    // The energy centres go with the colour, so that a restart keeps the light sizes the
+    // image's own resolution gave.
+    const std::span<const float> centres = radiance.EnergyCentres();
+    std::vector<float> pixels;
+    if (!centres.empty()) {
+        const std::span<const float> values = radiance.Values();
+        pixels.resize(values.size() * 2);
+        for (std::size_t i = 0, o = 0; i < values.size(); i += 3, o += 6) {
+            std::copy_n(values.begin() + i, 3, pixels.begin() + o);
+            std::copy_n(centres.begin() + i, 3, pixels.begin() + o + 3);
+        }
+    }
     EncodeRequest request;
     request.format = "openexr";
     request.path = file.string();
     request.width = radiance.Width();
     request.height = radiance.Height();
-    request.channels = 3;
+    request.channels = centres.empty() ? 3 : 6;
     request.type = PixelType::Float;
-    request.pixels = radiance.Values().data();
+    request.pixels = centres.empty() ? radiance.Values().data() : pixels.data();
     request.stringAttributes = {{"compression", "zip"}, {kDigestAttribute, WrapperDigest(image)}};
+    if (!centres.empty()) {
+        request.channelNames = {
+            "R", "G", "B", kCentreChannels[0], kCentreChannels[1], kCentreChannels[2]};
+    }
     std::vector<unsigned char> bytes;
     const EncodeOutcome outcome = library->Encode(request, bytes);
     if (!outcome.writerFound) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <new>
 #include <span>
 #include <string>
@@ -327,6 +328,40 @@ ImageFileReadResult ReadWithOpenImageIo(const fs::path& path, std::span<const st
 
 }  // namespace
 
+std::string PngChunkProblem(const fs::path& path) {
+    constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::ifstream in(path, std::ios::binary);
+    unsigned char bytes[8] = {};
+    if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes) ||
+        !std::equal(std::begin(kSignature), std::end(kSignature), bytes)) {
+        return {};
+    }
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error) {
+        return {};
+    }
+    // Each chunk: 4 bytes of length, 4 of type, the data, 4 of checksum; IEND ends the list.
+    for (std::uintmax_t at = 8; at + 8 <= size;) {
+        in.seekg(static_cast<std::streamoff>(at));
+        if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes)) {
+            return {};
+        }
+        const std::uintmax_t length = (std::uintmax_t{bytes[0]} << 24) |
+                                      (std::uintmax_t{bytes[1]} << 16) |
+                                      (std::uintmax_t{bytes[2]} << 8) | std::uintmax_t{bytes[3]};
+        if (length > size - at - 8) {
+            return "a PNG chunk of " + std::to_string(length) +
+                   " bytes runs past the end of the file";
+        }
+        if (std::equal(bytes + 4, bytes + 8, "IEND")) {
+            break;
+        }
+        at += 12 + length;
+    }
+    return {};
+}
+
 ImageFileReadResult ReadImageFile(const fs::path& path,
                                   const std::function<void(int percent)>& progress) {
     if (const std::string reason = UnreadableFileReason(path); !reason.empty()) {
@@ -355,6 +390,9 @@ ImageFileReadResult ReadImageFile(const fs::path& path,
             }
             ImageFileReadResult other = ReadWithOpenImageIo(path, head, progress);
             return other.status.ok() || namedPcx ? std::move(other) : std::move(pcx);
+        }
+        if (const std::string problem = PngChunkProblem(path); !problem.empty()) {
+            return Failed(path, Damaged(problem));
         }
         if (LooksLikeBmp(head)) {
             bool useLibrary = false;

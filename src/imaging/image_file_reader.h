@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "base/status.h"
 #include "imaging/rgba_image.h"
@@ -32,5 +33,12 @@ struct ImageFileReadResult {
 /// a band of rows at a time; the program's own PCX and BMP decoders report nothing.
 ImageFileReadResult ReadImageFile(const std::filesystem::path& path,
                                   const std::function<void(int percent)>& progress = {});
+
+/// For a PNG file (by its signature): why its chunks cannot be what they say, the first chunk
+/// whose declared length runs past the end of the file; empty for a sound chunk list and for
+/// any other file. libpng takes a chunk's length on trust and sets aside that much memory (up
+/// to 2 GB for a file of a few hundred bytes) before it finds the file too short, so every road
+/// to OpenImageIO asks this first.
+std::string PngChunkProblem(const std::filesystem::path& path);
 
 }  // namespace hv

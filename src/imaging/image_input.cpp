@@ -81,6 +81,7 @@ class ExrInput final : public ImageInputFile {
         layout_.width = static_cast<int>(width);
         layout_.height = static_cast<int>(height);
         layout_.channels = static_cast<int>(names_.size());
+        layout_.channelNames = names_;
         layout_.floatingFormat = true;
         if (header.hasTileDescription()) {
             layout_.tileWidth = static_cast<int>(header.tileDescription().xSize);

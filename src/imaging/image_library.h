@@ -16,7 +16,7 @@
 namespace hv {
 
 /// Raised whenever a declaration in this header changes its layout or meaning.
-inline constexpr int kImageLibraryInterfaceVersion = 1;
+inline constexpr int kImageLibraryInterfaceVersion = 2;
 /// The module's one exported function: `ImageLibrary* HalvaneImageLibrary(int version)`, which
 /// gives null for a version it was not built with.
 inline constexpr const char* kImageLibraryEntryName = "HalvaneImageLibrary";
@@ -31,7 +31,8 @@ inline std::size_t PixelTypeSize(PixelType type) {
 
 /// What an opened file declares about its first image (OpenImageIO's ImageSpec, in part): the
 /// data window's origin (x, y, z) and size, the channel count, the tile size (0 when the file
-/// is stored in scanlines) and whether the values are floating-point, as a whole and per channel.
+/// is stored in scanlines), whether the values are floating-point, as a whole and per channel, and
+/// the channels' names in the file's order.
 struct ImageLayout {
     int x = 0;
     int y = 0;
@@ -44,8 +45,19 @@ struct ImageLayout {
     int tileHeight = 0;
     bool deep = false;
     bool floatingFormat = false;
-    std::vector<bool> floatingChannels;  ///< empty when every channel has the format's type
+    std::vector<bool> floatingChannels;     ///< empty when every channel has the format's type
+    std::vector<std::string> channelNames;  ///< one a channel; empty when the reader names none
 };
+
+/// The index of the channel named `name`, or -1 when the layout has none of that name.
+inline int ChannelIndex(const ImageLayout& layout, const std::string& name) {
+    for (std::size_t c = 0; c < layout.channelNames.size(); ++c) {
+        if (layout.channelNames[c] == name) {
+            return static_cast<int>(c);
+        }
+    }
+    return -1;
+}
 
 /// Whether the first `channels` channels of a file hold floating-point values.
 inline bool HoldsFloatingPoint(const ImageLayout& layout, int channels) {
@@ -107,6 +119,8 @@ struct EncodeRequest {
     std::ptrdiff_t pixelBytes = 0;
     std::vector<std::pair<std::string, int>> intAttributes;
     std::vector<std::pair<std::string, std::string>> stringAttributes;
+    /// One name a channel, in order; empty: the writer's own names (R, G, B, A).
+    std::vector<std::string> channelNames;
 };
 
 /// The outcome of an encoding: whether the format has a writer at all, whether every step

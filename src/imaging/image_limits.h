@@ -5,6 +5,7 @@
 
 namespace hv {
 
+#ifndef HV_FUZZING
 /// Largest width or height of an image the program loads, resizes to or decodes: 16384 pixels.
 inline constexpr std::int64_t kMaxImageSide = 16384;
 /// Largest number of pixels of an 8-bit image: 100 megapixels (400 MB as RGBA).
@@ -12,6 +13,14 @@ inline constexpr std::int64_t kMaxImagePixels = 100'000'000;
 /// Largest number of pixels of a floating-point image (HDR, EXR), which is decoded as 32-bit
 /// floats before it is rendered to 8 bits: 40 megapixels (an 8192 x 4096 panorama fits).
 inline constexpr std::int64_t kMaxFloatImagePixels = 40'000'000;
+#else
+// The fuzz build (fuzz/CMakeLists.txt) reads with small limits: a header that claims a large
+// image is then refused at once instead of costing a fuzzer seconds of decoding, and the code
+// that checks and refuses sizes is the same, at another scale.
+inline constexpr std::int64_t kMaxImageSide = 1024;
+inline constexpr std::int64_t kMaxImagePixels = 1'000'000;
+inline constexpr std::int64_t kMaxFloatImagePixels = 1'000'000;
+#endif
 
 /// Largest environment map the radiance road reads: 32768 pixels a side and 32768 x 16384
 /// pixels. Such maps are read in bands of rows and reduced on the fly, never held whole.

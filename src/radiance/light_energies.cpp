@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/dome_map.h"
+#include "radiance/light_sizes.h"
 #include "radiance/map_geometry.h"
 #include "radiance/nearest_direction.h"
 #include "radiance/region_sums.h"
@@ -18,8 +19,8 @@ double CapAngularRadius(double solidAngle) {
 }
 
 RgbEnergy MapEnergy(const RadianceMap& map) {
-    const std::vector<LightEnergy> whole =
-        RegionLightEnergies(map, std::vector<MapRegion>{{0, 0, map.Width(), map.Height()}});
+    const std::vector<RegionSums> whole =
+        SumRegions(map, std::vector<MapRegion>{{0, 0, map.Width(), map.Height()}});
     return whole.empty() ? RgbEnergy{} : whole.front().energy;
 }
 
@@ -35,19 +36,23 @@ std::vector<LightEnergy> VoronoiLightEnergies(const RadianceMap& map,
     const NearestDirection nearest(directions);
     const MapGeometry geometry(map);
     std::vector<LightEnergy> lights(samples.size());
+    std::vector<int> cells(static_cast<std::size_t>(map.Width()) * map.Height());
     const std::span<const float> values = map.Values();
     for (int y = 0; y < map.Height(); ++y) {
         const double omega = geometry.solidAngle[static_cast<std::size_t>(y)];
         const float* row = values.data() + static_cast<std::size_t>(y) * map.Width() * 3;
+        int* rowCells = cells.data() + static_cast<std::size_t>(y) * map.Width();
         for (int x = 0; x < map.Width(); ++x) {
-            const auto cell = static_cast<std::size_t>(nearest.Nearest(geometry.PixelCentre(x, y)));
-            LightEnergy& light = lights[cell];
+            const int cell = nearest.Nearest(geometry.PixelCentre(x, y));
+            rowCells[x] = cell;
+            LightEnergy& light = lights[static_cast<std::size_t>(cell)];
             light.energy += {row[x * 3] * omega, row[x * 3 + 1] * omega, row[x * 3 + 2] * omega};
             light.solidAngle += omega;
         }
     }
-    for (LightEnergy& light : lights) {
-        light.angularRadius = CapAngularRadius(light.solidAngle);
+    const std::vector<double> radii = CellSpreadRadii(map, cells, static_cast<int>(lights.size()));
+    for (std::size_t i = 0; i < lights.size(); ++i) {
+        lights[i].angularRadius = radii[i];
     }
     return lights;
 }
@@ -55,10 +60,11 @@ std::vector<LightEnergy> VoronoiLightEnergies(const RadianceMap& map,
 std::vector<LightEnergy> RegionLightEnergies(const RadianceMap& map,
                                              std::span<const MapRegion> regions) {
     const std::vector<RegionSums> sums = SumRegions(map, regions);
+    const std::vector<double> radii = RegionSpreadRadii(map, regions);
     std::vector<LightEnergy> lights;
     lights.reserve(sums.size());
-    for (const RegionSums& sum : sums) {
-        lights.push_back({sum.energy, sum.solidAngle, CapAngularRadius(sum.solidAngle)});
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        lights.push_back({sums[i].energy, sums[i].solidAngle, radii[i]});
     }
     return lights;
 }

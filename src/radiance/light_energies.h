@@ -31,7 +31,10 @@ inline double Luminance(const RgbEnergy& e) {
 }
 
 /// What one light stands for: the energy of its cell, the cell's solid angle (steradians) and
-/// the angular radius (radians) of a spherical cap of that solid angle, for area-light export.
+/// the light's size for area-light export: the angular radius (radians, 0 ... pi / 2) of the disc
+/// of even radiance whose light is spread as the cell's light is (light_sizes.h), measured at the
+/// resolution of the image the map was reduced from where the map carries it. A compact source
+/// gets its own size, a patch of sky a broad one.
 struct LightEnergy {
     RgbEnergy energy;
     double solidAngle = 0.0;
@@ -49,7 +52,8 @@ enum class CellRule {
 };
 
 /// The radius (radians, 0 ... pi) of a spherical cap of `solidAngle` steradians: the cap of
-/// radius r has 2 pi (1 - cos r).
+/// radius r has 2 pi (1 - cos r). (The size lights had before their spread was measured; kept
+/// for what wants a cell's extent alone.)
 double CapAngularRadius(double solidAngle);
 
 /// The sum of radiance x solid angle over the whole map, in doubles (the reference the light

@@ -202,7 +202,8 @@ RadianceLoadResult LoadRadianceMap(const fs::path& file, int width, int height,
                                 " pixels is no dome");
     }
     std::error_code error;
-    if (!fs::is_regular_file(file, error) || IsPcx(file)) {
+    // The 8-bit reader words the refusal of a PNG whose chunks run past its end.
+    if (!fs::is_regular_file(file, error) || IsPcx(file) || !PngChunkProblem(file).empty()) {
         return LoadThroughImageReader(file, width, height);
     }
     try {

@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace hv {
 
 RadianceMap::RadianceMap(int width, int height) {
-    if (width < 1 || height < 1) return;
+    if (width < 1 || height < 1)
+        return;
     width_ = width;
     height_ = height;
     values_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0.0f);
@@ -22,6 +24,12 @@ void RadianceMap::Set(int x, int y, const LinearRgb& value) {
     values_[i] = value.r;
     values_[i + 1] = value.g;
     values_[i + 2] = value.b;
+}
+
+void RadianceMap::SetEnergyCentres(std::vector<float> offsets) {
+    if (offsets.size() != values_.size())
+        offsets.clear();
+    energyCentres_ = std::move(offsets);
 }
 
 double RadianceMap::PixelSolidAngle(int y) const {

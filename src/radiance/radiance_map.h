@@ -29,7 +29,7 @@ inline double Luminance(const LinearRgb& c) {
 /// a half dome W x W/4 (600 x 150, the upper hemisphere only). Values are row-major, three floats
 /// (R, G, B) a pixel, finite and never negative.
 class RadianceMap {
-public:
+  public:
     RadianceMap() = default;
     /// A black map of width x height pixels; an empty map when either is below 1.
     RadianceMap(int width, int height);
@@ -53,12 +53,27 @@ public:
     /// Sum of radiance x solid angle over all pixels: the map's total energy per channel.
     LinearRgb TotalEnergy() const;
 
+    /// Where each pixel's light sits inside the pixel, as the image the map was reduced from
+    /// shows it at that image's own resolution (radiance_resample.h sets it): three floats a
+    /// pixel, row-major like the values, each the luminance-weighted mean of the unit directions
+    /// of the pixel's part of the image less the mean of the unit directions over the pixel's
+    /// area (dimensionless; zero for an evenly lit or black pixel). A small sun inside one pixel
+    /// points to where it is and, by the mean's length, how far it spreads; light sizes
+    /// (light_sizes.h) read it. Empty for a map made pixel by pixel, whose pixels then count as
+    /// evenly lit. Changing values keeps it: a pixel's offset still says where inside the pixel
+    /// its light sits.
+    std::span<const float> EnergyCentres() const { return energyCentres_; }
+    /// Sets the offsets; any length other than three a pixel empties them.
+    void SetEnergyCentres(std::vector<float> offsets);
+
+    /// Equal when the sizes, the values and the energy centres are.
     friend bool operator==(const RadianceMap&, const RadianceMap&) = default;
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<float> values_;
+    std::vector<float> energyCentres_;
 };
 
 }  // namespace hv

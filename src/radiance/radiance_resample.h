@@ -18,6 +18,13 @@ namespace hv {
 /// it overlaps, in proportion to the solid angle of each overlap (longitude length times the
 /// difference of the cosines of the polar angles). So the map's total energy equals the
 /// source's, and each map pixel holds the mean radiance of what lands on it.
+///
+/// Beside the radiance it keeps, for each map pixel, the luminance-weighted first moment of the
+/// unit directions of what lands on it, at the source's resolution: each overlap of a source
+/// pixel and a map pixel counts as evenly lit, its moment integrated exactly over the overlap
+/// (direction_moments.h). The map carries it as its energy centres (RadianceMap::EnergyCentres),
+/// so that light sizes see a small sun at the size the source shows it, not the map's pixel.
+/// That costs three doubles a map pixel while reducing and three floats a pixel in the map.
 class AreaAverager {
   public:
     /// Sizes below 1 give an averager whose Result() is an empty map.
@@ -35,8 +42,11 @@ class AreaAverager {
 
   private:
     struct Share {
-        int target = 0;       // destination column or row
-        double weight = 0.0;  // fraction of the column's longitude, or difference of cosines
+        int target = 0;        // destination column or row
+        double weight = 0.0;   // fraction of the column's longitude, or difference of cosines
+        double momentX = 0.0;  // the overlap's longitude factors (direction_moments.h)
+        double momentY = 0.0;
+        double momentZ = 0.0;
     };
 
     int sourceWidth_ = 0;
@@ -47,6 +57,8 @@ class AreaAverager {
     std::vector<int> columnFirst_;     // sourceWidth_ + 1 offsets into columnShares_
     std::vector<double> rowSum_;       // width_ * 3: one source row spread over the columns
     std::vector<double> energy_;       // width_ * height_ * 3: radiance x fraction x cosines
+    std::vector<double> rowMoment_;    // width_ * 3: one source row's luminance x longitude factors
+    std::vector<double> moment_;       // width_ * height_ * 3: luminance first moments
 };
 
 /// The map stretched to width x height by area averaging (see AreaAverager); the total energy

@@ -18,7 +18,10 @@ LightRig MakeLightRig(std::span<const Sample> samples, std::span<const LightEner
         if (i < energies.size()) {
             light.energy = energies[i].energy;
             light.solidAngle = energies[i].solidAngle;
-            light.angularDiameter = 2.0 * energies[i].angularRadius * 180.0 / std::numbers::pi;
+            // Energies kept from a rig file of older days may carry a whole cell's cap, up to
+            // 360 degrees; no renderer takes a sun wider than a hemisphere.
+            light.angularDiameter =
+                std::min(2.0 * energies[i].angularRadius * 180.0 / std::numbers::pi, 180.0);
         }
         light.sampleIndex = static_cast<int>(i);
         light.locked = !samples[i].unlocked;

@@ -30,9 +30,11 @@ struct RigLight {
     Direction direction;
     /// Linear RGB energy: the irradiance the light alone gives a surface facing it.
     RgbEnergy energy;
-    double solidAngle = 0.0;       ///< steradians of the light's cell
-    double angularDiameter = 0.0;  ///< degrees: twice the radius of a cap of that solid angle
-    int sampleIndex = 0;           ///< the sample's position in the solution
+    double solidAngle = 0.0;  ///< steradians of the light's cell
+    /// Degrees, 0 ... 180: the diameter of the disc of even radiance whose light is spread as the
+    /// cell's light is (light_sizes.h), for a renderer's sun angle or a disc light's size.
+    double angularDiameter = 0.0;
+    int sampleIndex = 0;  ///< the sample's position in the solution
     bool locked = false;
 };
 

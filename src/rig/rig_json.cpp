@@ -197,11 +197,14 @@ class RigDocumentReader {
             throw where + " is not a JSON object";
         RigLight result;
         const auto d = Triple(light, "direction", where, false);
-        const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        if (!(length > 1e-6) || !std::isfinite(length))
+        // Scaled by its largest component first, so that neither 1e200 (whose square overflows)
+        // nor 1e-170 (whose square is 0) loses its direction; only (0, 0, 0) has none.
+        const double largest = std::max({std::abs(d[0]), std::abs(d[1]), std::abs(d[2])});
+        if (!(largest > 0.0) || !std::isfinite(largest))
             throw "\"direction\" of " + where + " is not a direction (its length is 0)";
-        result.direction =
-            UnorientDirection({d[0] / length, d[1] / length, d[2] / length}, orientation);
+        const double x = d[0] / largest, y = d[1] / largest, z = d[2] / largest;
+        const double length = std::sqrt(x * x + y * y + z * z);
+        result.direction = UnorientDirection({x / length, y / length, z / length}, orientation);
         const auto e = Triple(light, "energy", where, true);
         result.energy = {e[0], e[1], e[2]};
         result.solidAngle = Number(light, "solidAngle", where, 0.0);

@@ -486,7 +486,9 @@ TEST_F(BatchProcess, EveryFailureOfALibraryRunOnTwoJobsReachesTheStandardError) 
         fs::copy_file(Env(i % 2 == 0 ? "studio.jpg" : "courtyard.jpg"), folder / "sky.jpg");
         arguments.push_back((folder / "sky.jpg").string());
         if (i % 4 == 3) {
-            // A map whose folder is gone: its output cannot be written there.
+            // A map that is not there, in a folder that is: it fails as it starts to load. (A
+            // folder that is missing would stop the whole run before any map ran.)
+            fs::create_directory(*this / ("gone" + std::to_string(i)));
             missing.push_back((*this / ("gone" + std::to_string(i)) / "sky.jpg").string());
             arguments.push_back(missing.back());
         }
@@ -497,7 +499,7 @@ TEST_F(BatchProcess, EveryFailureOfALibraryRunOnTwoJobsReachesTheStandardError) 
     const ProcessResult result = Run(arguments);
     EXPECT_EQ(result.exitCode, 1) << result.err;
     for (const std::string& map : missing) {
-        EXPECT_NE(result.err.find("hv2-batch: " + map + ": --output: the folder "),
+        EXPECT_NE(result.err.find("hv2-batch: " + map + ": cannot load the image: "),
                   std::string::npos)
             << map << " is not in:\n"
             << result.err;

@@ -369,7 +369,8 @@ TEST_F(LibraryRunTest, OneFailingMapDoesNotStopTheOthers) {
     }
     EXPECT_FALSE(fs::exists(Path("out/broken.5am")));
     const std::string broken = Path("maps/broken.jpg").string();
-    EXPECT_TRUE(Contains(result.err, "hv2-batch: " + broken + ": cannot load the image"))
+    EXPECT_FALSE(Contains(result.err, "cannot load the image"))
+        << "the report's block says why; the standard error does not say it again:\n"
         << result.err;
     EXPECT_TRUE(Contains(result.err, "hv2-batch: 1 of 5 maps failed")) << result.err;
     EXPECT_TRUE(Contains(result.out, broken + ": Failed: cannot load the image")) << result.out;

@@ -163,6 +163,12 @@ TEST(ImageLoadTest, BadFilesFailCleanlyAndChangeNothing) {
         {"truncated.pcx", Truncated(ReadWholeFile(folder / "saved.pcx")), "damaged"},
         {"huge.pcx", PcxClaiming60000Square(), "too large"},
         {"empty.png", "", "damaged"},
+        // A text chunk that claims 1.7 GB in a file of a few dozen bytes: libpng would set
+        // that much aside before finding the file too short.
+        {"chunk-past-the-end.png",
+         ReadWholeFile(Env("studio.png")).substr(0, 33) +
+             std::string("\x67\x80\x00\x00tEXtComment\0short", 21),
+         "runs past the end of the file"},
     };
     for (const char* ending :
          {".jpg", ".png", ".bmp", ".tif", ".tga", ".psd", ".hdr", ".exr", ".pcx", ".wmf"}) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -89,9 +90,14 @@ void PrintTo(const EquatorCase& c, std::ostream* os) {
 
 class VoronoiOnTheEquator : public ::testing::TestWithParam<EquatorCase> {};
 
-// Samples spread evenly round the horizon split a uniform sphere into equal lunes.
+// Samples spread evenly round the horizon split a uniform sphere into equal lunes. A lune of
+// width w (solid angle 2w) has the mean direction of length pi sin(w / 2) / (2 w), so its light's
+// size is acos(2 pi sin(w / 2) / (2 w) - 1), at most a hemisphere.
 TEST_P(VoronoiOnTheEquator, EvenlySpreadSamplesGetEqualLunes) {
     const EquatorCase c = GetParam();
+    const double width = c.expectedSolidAngle / 2.0;
+    const double concentration = kPi * std::sin(width / 2.0) / (2.0 * width);
+    const double radius = std::acos(std::clamp(2.0 * concentration - 1.0, 0.0, 1.0));
     const RadianceMap map = test::UniformMap(600, 300, 2.0f);
     Solution samples;
     for (const double x : c.columns)
@@ -101,7 +107,7 @@ TEST_P(VoronoiOnTheEquator, EvenlySpreadSamplesGetEqualLunes) {
     for (const LightEnergy& light : lights) {
         EXPECT_NEAR(light.solidAngle, c.expectedSolidAngle, 1e-9);
         EXPECT_NEAR(light.energy.g, 2.0 * c.expectedSolidAngle, 1e-6);
-        EXPECT_NEAR(light.angularRadius, CapAngularRadius(c.expectedSolidAngle), 1e-12);
+        EXPECT_NEAR(light.angularRadius, radius, 1e-7);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "json_schema_check.h"
 #include "rig/rig_formats.h"
@@ -125,6 +126,37 @@ TEST_F(RigFiles, Version1FilesImportWhereTheirLightsWere) {
         EXPECT_EQ(again.rig.orientation, read.rig.orientation);
         EXPECT_LT(testing::DegreesApart(again.rig.lights[0].direction, rig.lights[0].direction),
                   1e-6);
+    }
+}
+
+TEST_F(RigFiles, DirectionsOfAnyFiniteLengthButZeroAreRead) {
+    // A writer may leave its directions unnormalised: far beyond 1 (whose squares overflow) or
+    // far below it (whose squares are 0), down to the smallest number a double holds.
+    json document = json::parse(RigJsonText(Rig()));
+    const std::vector<double> scales = {1e200, 1e-170, 1e300, 1e-300, 0.25};
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+        for (auto& component : document["lights"][i]["direction"]) {
+            component = component.get<double>() * scales[i];
+        }
+    }
+    document["lights"][scales.size()]["direction"] = {0.0, -4.9e-324, 0.0};
+    testing::WriteWholeFile(folder_ / "unnormalised.json", document.dump());
+    const RigReadResult read = ReadLightRigJson(folder_ / "unnormalised.json");
+    ASSERT_TRUE(read.status.ok()) << read.status.message();
+
+    document["lights"][scales.size()]["direction"] = {0.0, -1.0, 0.0};
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+        for (auto& component : document["lights"][i]["direction"]) {
+            component = component.get<double>() / scales[i];
+        }
+    }
+    testing::WriteWholeFile(folder_ / "unit.json", document.dump());
+    const RigReadResult unit = ReadLightRigJson(folder_ / "unit.json");
+    ASSERT_TRUE(unit.status.ok()) << unit.status.message();
+    for (std::size_t i = 0; i <= scales.size(); ++i) {
+        EXPECT_LT(testing::DegreesApart(read.rig.lights[i].direction, unit.rig.lights[i].direction),
+                  1e-6)
+            << i;
     }
 }
 

@@ -8,6 +8,7 @@
 // gets a title page, a table of contents with page numbers, a running head and numbered page feet.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPdfWriter>
 #include <QStringList>
@@ -57,6 +58,21 @@ int main(int argc, char** argv) {
     }
     const QString output = arguments[0];
     const QStringList chapters = arguments.mid(1);
+
+    // The text refers to chapters by number ("see chapter 14"), and authors take the number
+    // from the file name: a file whose number is not its place in the manual is refused.
+    for (qsizetype i = 0; i < chapters.size(); ++i) {
+        const QString name = QFileInfo(chapters[i]).fileName();
+        const QString prefix = name.section(QLatin1Char('-'), 0, 0);
+        bool numbered = false;
+        const int number = prefix.toInt(&numbered);
+        if (numbered && number != i + 1) {
+            std::fprintf(
+                stderr, "hv-make-manual: %s is chapter %lld of the manual; name it %02lld-...\n",
+                qPrintable(name), static_cast<long long>(i + 1), static_cast<long long>(i + 1));
+            return 1;
+        }
+    }
 
     QString markdown;
     for (const QString& chapter : chapters) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imaging/image_library.h"
+#include "imaging/scanline_band.h"
 
 namespace hv {
 namespace {
@@ -41,6 +42,7 @@ ImageLayout LayoutOf(const OIIO::ImageSpec& spec) {
     for (const OIIO::TypeDesc& format : spec.channelformats) {
         layout.floatingChannels.push_back(format.is_floating_point());
     }
+    layout.channelNames = spec.channelnames;
     return layout;
 }
 
@@ -53,6 +55,12 @@ class LibraryInput final : public ImageInputFile {
 
     bool ReadScanlines(int yBegin, int yEnd, int z, int channelBegin, int channelEnd,
                        PixelType type, void* data) override {
+        // A band of all the channels from the first goes around read_scanlines' scratch buffer
+        // of 64 MB a call.
+        if (channelBegin == 0 && z == layout_.z && yEnd > yBegin) {
+            return ReadScanlineBand(*input_, yBegin, yEnd - yBegin, channelEnd, TypeOf(type), data,
+                                    scratch_);
+        }
         return input_->read_scanlines(0, 0, yBegin, yEnd, z, channelBegin, channelEnd, TypeOf(type),
                                       data);
     }
@@ -78,6 +86,7 @@ class LibraryInput final : public ImageInputFile {
   private:
     std::unique_ptr<OIIO::ImageInput> input_;
     ImageLayout layout_;
+    std::vector<unsigned char> scratch_;  ///< the file's own values of a band, to convert
 };
 
 OIIO::ImageBuf ViewOf(const PixelPlanes& planes) {
@@ -137,6 +146,9 @@ class OpenImageIoLibrary final : public ImageLibrary {
         }
         outcome.writerFound = true;
         OIIO::ImageSpec spec(request.width, request.height, request.channels, TypeOf(request.type));
+        if (request.channelNames.size() == static_cast<std::size_t>(request.channels)) {
+            spec.channelnames = request.channelNames;
+        }
         for (const auto& [name, value] : request.intAttributes) {
             spec.attribute(name, value);
         }

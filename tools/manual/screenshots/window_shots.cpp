@@ -1,6 +1,9 @@
 #include "window_shots.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
 #include <memory>
 
@@ -9,6 +12,9 @@
 #include "settings/settings_file.h"
 #include "shot_prompter.h"
 #include "window/analysis/analysis_window.h"
+#include "window/analysis/error_curve_plot.h"
+#include "window/analysis/fidelity_panel.h"
+#include "window/analysis/sphere_preview_view.h"
 #include "window/main/main_window.h"
 #include "window/preferences/preferences_dialog.h"
 #include "window/toolbars/toolbar_widget.h"
@@ -58,6 +64,22 @@ std::unique_ptr<StartedWindow> Start(const ShotFolders& folders, bool unfolded) 
 void Release(MainWindow& window, ToolbarKind kind, int button, Qt::MouseButton mouseButton) {
     emit window.Toolbar(kind)->ButtonReleased(kind, button, mouseButton);
     Settle();
+}
+
+/// Waits, handling events, until the Lighting fidelity window shows its figures, its curve and
+/// its spheres, which are made in the background. False after two minutes without them.
+bool WaitForFidelity(FidelityPanel& panel) {
+    QElapsedTimer waited;
+    waited.start();
+    while (panel.Busy() || !panel.Plot()->Curve() || panel.Preview()->Picture().isNull()) {
+        if (waited.elapsed() > 120'000) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    Settle();
+    return true;
 }
 
 bool FirstStart(const ShotFolders& folders) {
@@ -115,6 +137,17 @@ bool UnfoldedWindow(const ShotFolders& folders) {
         return false;
     }
     ok = SaveShot(*analysis, out, QStringLiteral("analysis-window.png")) && ok;
+    // The Lighting fidelity window docked under it, for the grid fill: its figures, the
+    // samplers' curves with the solution's dot far above them, and the spheres.
+    FidelityPanel* fidelity = window.findChild<FidelityPanel*>();
+    if (fidelity == nullptr || !WaitForFidelity(*fidelity)) {
+        std::fprintf(stderr, "hv-make-screenshots: the Lighting fidelity window did not fill\n");
+        return false;
+    }
+    // Tall enough for all three sections, which a short screen would scroll.
+    fidelity->resize(fidelity->width(), 640);
+    Settle();
+    ok = SaveShot(*fidelity, out, QStringLiteral("fidelity-window.png")) && ok;
     analysis->close();
     Settle();
     return ok && prompter.Ok();
@@ -129,7 +162,8 @@ const QStringList& ShotNames() {
         QStringLiteral("toolbar-solution.png"),     QStringLiteral("settings-dialog.png"),
         QStringLiteral("colour-picker.png"),        QStringLiteral("preferences-1.png"),
         QStringLiteral("preferences-2.png"),        QStringLiteral("preferences-3.png"),
-        QStringLiteral("preferences-4.png"),        QStringLiteral("analysis-window.png")};
+        QStringLiteral("preferences-4.png"),        QStringLiteral("analysis-window.png"),
+        QStringLiteral("fidelity-window.png")};
     return names;
 }
 
