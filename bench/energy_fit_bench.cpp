@@ -73,4 +73,25 @@ void BM_RelaxLights(benchmark::State& state) {
 }
 BENCHMARK(BM_RelaxLights)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond);
 
+// The same from a split sampling, relaxed within the sides of the horizon.
+void BM_RelaxLightsSplit(benchmark::State& state) {
+    const hv::RadianceLoadResult loaded = hv::LoadRadianceMap(HV_TEST_DATA_DIR "/envs/sunset.exr",
+                                                              hv::kDomeWidth, hv::kFullDomeHeight);
+    const hv::EnergySampling sampling =
+        hv::SampleByEnergy(loaded.map, hv::EnergySampler::VarianceMinimisation,
+                           static_cast<int>(state.range(0)), hv::Horizon::Split);
+    std::vector<hv::Direction> directions;
+    for (const hv::EnergyLight& light : sampling.lights)
+        directions.push_back(light.direction);
+    int passes = 0;
+    for (auto _ : state) {
+        const hv::LightRelaxation relaxed = hv::RelaxLights(
+            loaded.map, directions, {}, hv::kDefaultRelaxationPasses, {}, hv::Horizon::Split);
+        passes = relaxed.passes;
+        benchmark::DoNotOptimize(relaxed.directions.data());
+    }
+    state.counters["passes"] = passes;
+}
+BENCHMARK(BM_RelaxLightsSplit)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond);
+
 }  // namespace

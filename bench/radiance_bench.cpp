@@ -104,6 +104,41 @@ BENCHMARK(BM_VarianceMinimisation)
     ->Args({2048, 4096})
     ->Unit(benchmark::kMillisecond);
 
+// The same two samplers with the cells split at the horizon (the batch's and the window's
+// default): the first cut falls on the horizon, the rest as before.
+void BM_MedianCutSplit(benchmark::State& state) {
+    const RadianceMap& map = CachedSky(static_cast<int>(state.range(0)));
+    hv::EnergySamplerScratch scratch;
+    (void)hv::SampleByEnergy(map, EnergySampler::MedianCut, 1, hv::Horizon::Split, &scratch);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hv::SampleByEnergy(map, EnergySampler::MedianCut,
+                                                    static_cast<int>(state.range(1)),
+                                                    hv::Horizon::Split, &scratch));
+    }
+}
+BENCHMARK(BM_MedianCutSplit)
+    ->Args({600, 64})
+    ->Args({1024, 64})
+    ->Args({2048, 4096})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_VarianceMinimisationSplit(benchmark::State& state) {
+    const RadianceMap& map = CachedSky(static_cast<int>(state.range(0)));
+    hv::EnergySamplerScratch scratch;
+    (void)hv::SampleByEnergy(map, EnergySampler::VarianceMinimisation, 1, hv::Horizon::Split,
+                             &scratch);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hv::SampleByEnergy(map, EnergySampler::VarianceMinimisation,
+                                                    static_cast<int>(state.range(1)),
+                                                    hv::Horizon::Split, &scratch));
+    }
+}
+BENCHMARK(BM_VarianceMinimisationSplit)
+    ->Args({600, 64})
+    ->Args({1024, 64})
+    ->Args({2048, 4096})
+    ->Unit(benchmark::kMillisecond);
+
 // The energies of a solution's Voronoi cells (a hand-edited solution of 64 or 1,000 samples).
 void BM_VoronoiEnergies(benchmark::State& state) {
     const RadianceMap& map = CachedSky(600);

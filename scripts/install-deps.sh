@@ -11,6 +11,8 @@ packages=(
     libopenimageio-dev openimageio-tools libopenexr-dev
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev parallel
     fonts-dejavu-core xvfb xauth
+    # The renderer the light-rig tests render with (headless, Cycles on the CPU).
+    blender
     "$@"
 )
 

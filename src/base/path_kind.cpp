@@ -52,4 +52,12 @@ std::string UnreadableFileReason(const std::filesystem::path& path) {
     return kind == "not a regular file" ? "is " + kind : "is " + kind + ", not a file";
 }
 
+std::string SymbolicLinkRefusal(const std::filesystem::path& path, std::string_view what) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        return {};
+    }
+    return std::string(what) + " \"" + path.string() + "\" is a symbolic link";
+}
+
 }  // namespace hv

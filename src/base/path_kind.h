@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace hv {
 
@@ -16,5 +17,17 @@ std::string UnreadableFileReason(const std::filesystem::path& path);
 /// pipe)", "a character device", "a block device", "a socket"; "not a regular file" for kinds
 /// without a name. `mode` is a stat() st_mode.
 std::string FileKindName(unsigned mode);
+
+/// Why the program must not use `path` as one of the files or folders it keeps for itself and
+/// reads and replaces without asking (the settings files, the backup images, the undo folder):
+/// `path` is a symbolic link, whose target may lie anywhere, so a write through it could change
+/// a file outside the program's folder. "`what` \"path\" is a symbolic link" (what: "The undo
+/// folder"); empty when `path` is no symbolic link or does not exist.
+std::string SymbolicLinkRefusal(const std::filesystem::path& path, std::string_view what);
+
+/// The words that follow SymbolicLinkRefusal's in the refusal of one of the program's own files.
+inline constexpr const char* kNotThroughLinks =
+    ": the program does not read or replace its own files through links, so that it never "
+    "changes a file outside its folder.";
 
 }  // namespace hv

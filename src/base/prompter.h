@@ -21,6 +21,12 @@ struct FileDialogRequest {
     std::filesystem::path initialFolder;
 };
 
+/// A save dialog's answer: the file and the 0-based type of the filter chosen (-1: unknown).
+struct SaveFileChoice {
+    std::filesystem::path file;
+    int filterIndex = -1;
+};
+
 /// What the numeric settings dialog is opened with. An empty caption switches its setting off
 /// (captions 3 and 4 are the colour settings, which the program never shows). Each value is a
 /// (start, minimum, maximum) triple rounded to its number of decimals.
@@ -36,6 +42,8 @@ struct NumberDialogRequest {
     std::array<std::string, 4> captionHelp;
     /// The help text of the whole dialog (empty: none).
     std::string dialogHelp;
+    /// Enter in a text box takes the value and answers OK as well (else it only takes it).
+    bool enterAccepts = false;
 };
 
 /// What the user chose in the numeric settings dialog: both values (limited and rounded) and the
@@ -75,6 +83,18 @@ class Prompter {
     /// not ask before overwriting: callers do that themselves.
     virtual std::optional<std::filesystem::path> ChooseFileToSave(
         const FileDialogRequest& request) = 0;
+
+    /// ChooseFileToSave that also tells which type of the request's filter the user chose in
+    /// the dialog (0 the first; -1 when the dialog does not say), so that a name typed without
+    /// an ending can get the chosen type's. By default the type is not known.
+    virtual std::optional<SaveFileChoice> ChooseFileAndTypeToSave(
+        const FileDialogRequest& request) {
+        std::optional<std::filesystem::path> file = ChooseFileToSave(request);
+        if (!file) {
+            return std::nullopt;
+        }
+        return SaveFileChoice{std::move(*file), -1};
+    }
 
     /// The numeric settings dialog; nullopt when the user cancels or closes it. Without a screen
     /// nobody can answer, so the default cancels.

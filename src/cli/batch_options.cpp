@@ -27,6 +27,7 @@ enum class OptionId {
     Json,
     Meter,
     Energy,
+    Horizon,
     List,
     Jobs,
     Rig,
@@ -59,6 +60,7 @@ constexpr OptionSpec kOptions[] = {
     {OptionId::Json, "json", 0, false},
     {OptionId::Meter, "meter", 0, false},
     {OptionId::Energy, "energy", 0, true},
+    {OptionId::Horizon, "horizon", 0, true},
     {OptionId::List, "list", 0, true},
     {OptionId::Jobs, "jobs", 0, true},
     {OptionId::Rig, "rig", 0, true},
@@ -159,6 +161,18 @@ bool ApplyOption(const OptionSpec& spec, const std::string& value, BatchOptions&
                 return false;
             }
             return true;
+        case OptionId::Horizon: {
+            if (options.horizon) {
+                error = "option --horizon is given twice";
+                return false;
+            }
+            options.horizon = ParseHorizon(value);
+            if (!options.horizon) {
+                error = "--horizon " + QuoteForMessage(value) + " is neither split nor free";
+                return false;
+            }
+            return true;
+        }
         case OptionId::Seed: {
             if (options.seed) {
                 error = "option --seed is given twice";
@@ -470,6 +484,12 @@ std::string HelpText() {
         "                           median-cut or varmin step cut (the default while the\n"
         "                           solution is theirs) or each sample's Voronoi cell (the\n"
         "                           default for any other solution)\n"
+        "      --horizon split|free  the cells of median-cut and varmin on a full dome: split\n"
+        "                           (default) keeps every cell wholly above or wholly below\n"
+        "                           the horizon, so a floor hides whole lights; relax and the\n"
+        "                           Voronoi energies of a split solution keep to its sides too;\n"
+        "                           free lets cells span the horizon (the unfloored figure is\n"
+        "                           a little lower). No effect with --half\n"
         "      --rig FILE           write the final solution's lights with their energies as a\n"
         "                           light rig (repeatable); the ending picks the format:\n"
         "                           .json, .csv or .usda\n"

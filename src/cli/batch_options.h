@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/step_table.h"
+#include "radiance/horizon.h"
 #include "rig/rig_orientation.h"
 
 namespace hv::cli {
@@ -62,6 +63,9 @@ struct BatchOptions {
     bool json = false;                                   ///< --json: a JSON summary on stdout
     bool meter = false;  ///< --meter: print the fidelity meter's figures for the final solution
     EnergyCells energy = EnergyCells::Automatic;  ///< --energy region|voronoi
+    /// --horizon split|free: the energy-balanced samplers' cells on a full dome (and the relax
+    /// and Voronoi cells of a split solution); nullopt: kDefaultHorizon. No effect on a half dome.
+    std::optional<Horizon> horizon;
     /// --rig FILE (repeatable, in the order given): light rigs of the final solution; the
     /// format comes from the ending (.json, .csv, .usda).
     std::vector<std::filesystem::path> rigs;

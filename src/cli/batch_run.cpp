@@ -248,6 +248,7 @@ class Run {
     // else into the wrapper image whose load reads the radiance with it.
     bool LoadImage() {
         radiance_.emplace(options_.image, settings_.completeSphere);
+        radiance_->SetHorizon(options_.horizon.value_or(kDefaultHorizon));
         if (NeedsWrapperImage(options_) ? !LoadWrapperImage(true) : !LoadRadianceOnly()) {
             return false;
         }
@@ -293,6 +294,8 @@ class Run {
             if (radiance.status) {
                 radiance.map = loaded.image.Radiance();
                 radiance.cleanedPixels = loaded.cleanedPixels;
+                radiance.clampedPixels = loaded.clampedPixels;
+                radiance.largestFinite = loaded.largestFinite;
             }
             radiance_->Adopt(std::move(radiance));
         }

@@ -1,9 +1,13 @@
 #include "cli/library_plan.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
+#include "base/atomic_write.h"
 #include "cli/image_list.h"
 #include "cli/output_pattern.h"
 #include "cli/output_targets.h"
@@ -122,37 +126,78 @@ LibraryPlan PlanLibrary(const BatchOptions& options, const std::vector<fs::path>
         plan.maps.push_back(std::move(map));
     }
 
-    // The files the maps read: a map may write over its own image (it has been read by then),
-    // never over another's.
-    std::map<fs::path, std::size_t> inputs;
-    for (std::size_t i = 0; i < plan.maps.size(); ++i) {
-        inputs.emplace(ComparableTarget(plan.maps[i].options.image), i);
-        if (const auto& solution = plan.maps[i].options.solution) {
-            inputs.emplace(ComparableTarget(*solution), i);
+    // The files the maps read, with the maps that read them: a map may write over a file only
+    // it reads (its own image, which it has read by then), never over one another map reads.
+    // A file several maps read (a --solution or --settings without placeholders) is read by
+    // each map as it starts, so a write into it would feed one map's result to the maps after
+    // it, and which maps those are would depend on the order and on --jobs.
+    struct Input {
+        std::vector<std::size_t> readers;
+        std::string what;  ///< for a file of the whole run ("the --settings file ..."), else empty
+    };
+    std::map<std::string, Input> inputs;
+    const auto read = [&inputs](const fs::path& file, std::size_t reader) {
+        std::vector<std::size_t>& readers = inputs[SameFileKey(file)].readers;
+        if (readers.empty() || readers.back() != reader) {
+            readers.push_back(reader);
         }
+    };
+    for (std::size_t i = 0; i < plan.maps.size(); ++i) {
+        read(plan.maps[i].options.image, i);
+        if (const auto& solution = plan.maps[i].options.solution) {
+            read(*solution, i);
+        }
+    }
+    if (options.solution && !HasPlaceholder(options.solution->string()) && plan.maps.size() > 1) {
+        inputs[SameFileKey(*options.solution)].what =
+            "the --solution file " + Quoted(*options.solution) + ", which every map starts from";
+    }
+    if (options.settingsFile) {
+        Input& settings = inputs[SameFileKey(*options.settingsFile)];
+        settings.what = "the --settings file " + Quoted(*options.settingsFile) +
+                        (plan.maps.size() == 1 ? "" : ", which every map reads");
+        for (std::size_t i = 0; i < plan.maps.size(); ++i) {
+            settings.readers.push_back(i);
+        }
+    }
+    if (options.list) {
+        // Read before any map runs; replacing it would lose the library's own list.
+        Input& list = inputs[SameFileKey(*options.list)];
+        list.what = "the --list file " + Quoted(*options.list);
+        list.readers.push_back(plan.maps.size());  // a reader that is no map: the run itself
     }
     // The patterns in the order ForEachFileOption visits them, for the messages.
     const std::vector<FileOptionRef> patterns = FileOptionsOf(options);
     std::map<fs::path, Writer> writers;
+    std::vector<std::pair<fs::path, std::string_view>> written;  // every file, for the checks below
     for (std::size_t i = 0; i < plan.maps.size(); ++i) {
         const fs::path& image = plan.maps[i].options.image;
         const std::vector<FileOptionRef> files = FileOptionsOf(plan.maps[i].options);
         for (std::size_t k = 0; k < files.size(); ++k) {
-            const auto& [option, file, written] = files[k];
-            if (!written) {
+            const auto& [option, file, isWritten] = files[k];
+            if (!isWritten) {
                 continue;
             }
             const std::vector<fs::path> names =
                 option == "--export-image" ? ExportTargets(file) : std::vector{file};
             for (const fs::path& name : names) {
-                const fs::path target = ComparableTarget(name);
-                if (const auto input = inputs.find(target);
-                    input != inputs.end() && input->second != i) {
-                    plan.error = std::string(option) + ": " + Quoted(file) + " (for " +
-                                 Quoted(image) + ") would replace a file that " +
-                                 Quoted(plan.maps[input->second].options.image) + " reads";
-                    break;
+                written.emplace_back(name, option);
+                if (const auto input = inputs.find(SameFileKey(name)); input != inputs.end()) {
+                    const std::vector<std::size_t>& readers = input->second.readers;
+                    const auto other =
+                        std::find_if(readers.begin(), readers.end(),
+                                     [i](std::size_t reader) { return reader != i; });
+                    if (other != readers.end()) {
+                        plan.error = std::string(option) + ": " + Quoted(file) + " (for " +
+                                     Quoted(image) + ") would replace " +
+                                     (input->second.what.empty()
+                                          ? "a file that " +
+                                                Quoted(plan.maps[*other].options.image) + " reads"
+                                          : input->second.what);
+                        break;
+                    }
                 }
+                const fs::path target = ComparableTarget(name);
                 const auto [at, isNew] = writers.emplace(target, Writer{i, k});
                 if (isNew) {
                     continue;
@@ -181,6 +226,30 @@ LibraryPlan PlanLibrary(const BatchOptions& options, const std::vector<fs::path>
                 return plan;
             }
         }
+    }
+
+    // Every output folder, and every output file that exists, is checked as a single run checks
+    // its own, but before the first map: a read-only folder found only at the end would cost the
+    // whole run and leave the files of the maps before it replaced.
+    std::set<fs::path> folders;
+    for (const auto& [file, option] : written) {
+        const fs::path folder = OutputFolderOf(file);
+        // A folder that is not there at all is said once for all the maps it concerns, after
+        // the plan (MissingFolderProblem); anything else that is wrong with one is said here.
+        std::error_code missing;
+        if (folders.insert(folder).second && fs::exists(folder, missing)) {
+            if (const std::string problem = FolderWriteProblem(folder); !problem.empty()) {
+                plan.error = std::string(option) + ": " + problem;
+                break;
+            }
+        }
+        if (const std::string refusal = WriteRefusal(file); !refusal.empty()) {
+            plan.error = std::string(option) + ": " + refusal;
+            break;
+        }
+    }
+    if (!plan.error.empty()) {
+        plan.maps.clear();
     }
     return plan;
 }

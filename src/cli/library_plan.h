@@ -46,11 +46,16 @@ struct LibraryPlan {
 };
 
 /// Plans the run of `options` over `images` with the library's seed: every map gets its options
-/// (OptionsForImage) and its seed (MapSeed). Refused before anything runs: a pattern that
-/// cannot be expanded, and two writes into one file, whether two maps' (a pattern without
-/// placeholders, or {name} alone for two maps of one name in different folders) or two options
-/// of one map, and a write into another map's image or starting solution. Files are compared as
-/// the files they name (ComparableTarget), so "a.5am" and "./a.5am" are one.
+/// (OptionsForImage) and its seed (MapSeed). Refused before anything runs, so that no map's
+/// result depends on another's or on the order the maps run in: a pattern that cannot be
+/// expanded; two writes into one file, whether two maps' (a pattern without placeholders, or
+/// {name} alone for two maps of one name in different folders) or two options of one map; a
+/// write into a file another map reads (its image or starting solution, a --solution every map
+/// reads) or into the --settings file of several maps; a write into the --list file. Files are
+/// compared as the files they name, so "a.5am", "./a.5am", a symbolic link to it and, where the
+/// file exists, a hard link to it are one (SameFileKey). Then, as a single run checks them but
+/// before any map: every output folder must exist and be writable (FolderWriteProblem), and an
+/// output file that exists must be one WriteFileAtomically would replace (WriteRefusal).
 LibraryPlan PlanLibrary(const BatchOptions& options,
                         const std::vector<std::filesystem::path>& images,
                         std::uint32_t librarySeed);

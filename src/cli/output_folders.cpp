@@ -58,6 +58,10 @@ std::string OutputFolderProblem(const fs::path& file, std::string_view option) {
     const fs::path written = WrittenFile(file);
     const fs::path folder = FolderOf(written);
     if (IsFolder(folder)) {
+        // A read-only folder, found only when the run writes, would cost the whole run.
+        if (std::string problem = FolderWriteProblem(folder); !problem.empty()) {
+            return std::string(option) + ": " + problem;
+        }
         return {};
     }
     std::string problem =

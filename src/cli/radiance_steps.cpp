@@ -12,6 +12,7 @@
 #include "radiance/energy_samplers.h"
 #include "radiance/light_energies.h"
 #include "radiance/light_relaxation.h"
+#include "radiance/preview_labels.h"
 #include "radiance/radiance_loader.h"
 
 namespace hv::cli {
@@ -53,15 +54,37 @@ RadianceRun::RadianceRun(std::filesystem::path image, bool fullDome)
     : image_(std::move(image)), fullDome_(fullDome) {}
 
 void RadianceRun::Adopt(RadianceLoadResult loaded) {
-    if (loaded.status) {
-        map_ = std::move(loaded.map);
-        if (loaded.cleanedPixels > 0) {
-            cleanedNotice_ = std::to_string(loaded.cleanedPixels) +
-                             " pixels of the image held invalid radiance (not a number, "
-                             "infinite or negative) and count as 0";
-        }
-    } else {
+    if (!loaded.status) {
         loadError_ = "cannot read the radiance of the image: " + loaded.status.message();
+        return;
+    }
+    std::vector<std::string> notices;
+    if (loaded.clampedPixels > 0) {
+        char largest[32];
+        std::snprintf(largest, sizeof largest, "%g", double(loaded.largestFinite));
+        const bool one = loaded.clampedPixels == 1;
+        notices.push_back(std::to_string(loaded.clampedPixels) + (one ? " pixel" : " pixels") +
+                          " of the image held infinite radiance and " + (one ? "counts" : "count") +
+                          " as " + largest + ", the largest value of the file's format");
+    }
+    if (loaded.cleanedPixels > 0) {
+        notices.push_back(std::to_string(loaded.cleanedPixels) +
+                          " pixels of the image held invalid radiance (not a number, "
+                          "negative or minus infinity) and count as 0");
+    }
+    // Lights placed on a map without light would all be black: a rig of them lights nothing,
+    // and the meter's figures have nothing to compare with.
+    const RgbEnergy total = MapEnergy(loaded.map);
+    const bool anyLight = std::isfinite(total.r + total.g + total.b) &&
+                          (total.r > 0.0 || total.g > 0.0 || total.b > 0.0);
+    if (!loaded.map.Empty() && !anyLight) {
+        loadError_ = "the image holds no light: its radiance is 0 everywhere" +
+                     (notices.empty() ? std::string() : " (" + notices.back() + ")");
+        return;
+    }
+    map_ = std::move(loaded.map);
+    for (const std::string& notice : notices) {
+        cleanedNotice_ += (cleanedNotice_.empty() ? "" : "; ") + notice;
     }
 }
 
@@ -81,7 +104,7 @@ StepOutcome RadianceRun::RunSampler(const BatchStep& step, SolutionHolder& solut
     if (map == nullptr) {
         return {false, std::string(SamplerFailedNotice(sampler)), error};
     }
-    EnergySampling sampling = SampleByEnergy(*map, sampler, count);
+    EnergySampling sampling = SampleByEnergy(*map, sampler, count, horizon_);
     if (sampling.samples.empty()) {
         return {false, std::string(SamplerFailedNotice(sampler)), "the radiance map is empty"};
     }
@@ -91,11 +114,19 @@ StepOutcome RadianceRun::RunSampler(const BatchStep& step, SolutionHolder& solut
     (void)ClampSolution(solution, kDomeWidth, DomeHeight(fullDome_));
     sampled_ = solution.View();
     regions_ = std::move(sampling.regions);
+    split_ = sampling.horizonSplit ? sampled_ : Solution{};
+    std::string notice = std::exchange(cleanedNotice_, {});
+    if (horizon_ == Horizon::Split && !sampling.horizonSplit && fullDome_) {
+        notice += (notice.empty() ? "" : "; ") +
+                  std::string(
+                      "one light cannot keep to one side of the horizon: its cell is "
+                      "the whole map");
+    }
     // A new sampling starts from its regions again, even where it places the same lights.
     fitted_.clear();
     fittedSamples_.clear();
     // The load's word on invalid values goes with the step that read the image.
-    return {true, std::string(SamplerCompletedNotice(sampler)), std::exchange(cleanedNotice_, {})};
+    return {true, std::string(SamplerCompletedNotice(sampler)), notice};
 }
 
 const MapResponse* RadianceRun::Response(std::string& error) {
@@ -121,9 +152,12 @@ std::optional<SolutionEnergies> RadianceRun::Energies(const Solution& samples, E
             "--energy region: the solution is not an energy-balanced sampler's, so its "
             "energies come from Voronoi cells";
     }
+    if (useRegions)
+        return SolutionEnergies{RegionLightEnergies(*map, regions_), "region"};
     return SolutionEnergies{
-        useRegions ? RegionLightEnergies(*map, regions_) : VoronoiLightEnergies(*map, samples),
-        useRegions ? "region" : "voronoi"};
+        VoronoiLightEnergies(*map, samples,
+                             SplitAtHorizon(samples) ? Horizon::Split : Horizon::Free),
+        "voronoi"};
 }
 
 StepOutcome RadianceRun::Relax(const BatchStep& step, SolutionHolder& solution) {
@@ -140,14 +174,22 @@ StepOutcome RadianceRun::Relax(const BatchStep& step, SolutionHolder& solution) 
     }
     const int passes = step.value ? RoundToInt(*step.value) : kDefaultRelaxationPasses;
     const Solution before = solution.View();
-    const SolutionRelaxation relaxed = RelaxSolution(*map, before, passes);
+    const bool split = SplitAtHorizon(before);
+    const SolutionRelaxation relaxed =
+        RelaxSolution(*map, before, passes, {}, split ? Horizon::Split : Horizon::Free);
     std::string notice = std::exchange(cleanedNotice_, {});
+    if (split) {
+        notice +=
+            (notice.empty() ? "" : "; ") + std::string("cells kept to their sides of the horizon");
+    }
     if (relaxed.samples == before) {
         notice += (notice.empty() ? "" : "; ") + std::string("no light moved");
         return {true, kRelaxed, notice};
     }
     (void)solution.SetSolution(relaxed.samples);
     (void)ClampSolution(solution, kDomeWidth, DomeHeight(fullDome_));
+    if (split)
+        split_ = solution.View();
     char spread[96];
     std::snprintf(spread, sizeof spread, "%d passes, spread %.4g -> %.4g", relaxed.passes,
                   relaxed.spreadBefore, relaxed.spreadAfter);
@@ -232,7 +274,8 @@ std::optional<PreviewPicture> RadianceRun::Preview(const Solution& samples,
     if (map == nullptr)
         return std::nullopt;
     const SpherePreview preview(*map);
-    return preview.Render(MeterLightsOf(samples, energies.lights));
+    // A picture on its own: its captions say which sphere is which.
+    return LabelledPreview(preview.Render(MeterLightsOf(samples, energies.lights)), preview.Size());
 }
 
 std::vector<std::string> MeterLines(const MeterReport& report) {
@@ -254,6 +297,9 @@ std::vector<std::string> MeterLines(const MeterReport& report) {
         std::snprintf(angle, sizeof angle, "none (no mean direction)");
     }
     lines.push_back(std::string("Mean direction error: ") + angle);
+    lines.push_back("Floor diffuse error: " + Percent(f.floorDiffuseError) +
+                    " (light from below the horizon blocked; free: " + Percent(f.diffuseError) +
+                    ")");
     return lines;
 }
 
@@ -265,6 +311,7 @@ nlohmann::ordered_json MeterJson(const MeterReport& report) {
             {"energy", report.cells},
             {"normals", report.normals},
             {"diffuseError", f.diffuseError},
+            {"floorDiffuseError", f.floorDiffuseError},
             {"diffuseScaledError", f.diffuseScaledError},
             {"diffuseScale", f.diffuseScale},
             {"glossyError", f.glossyError},

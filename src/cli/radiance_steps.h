@@ -13,6 +13,7 @@
 #include "cli/step_table.h"
 #include "core/sample.h"
 #include "radiance/fidelity_meter.h"
+#include "radiance/horizon.h"
 #include "radiance/map_region.h"
 #include "radiance/radiance_loader.h"
 #include "radiance/radiance_map.h"
@@ -58,9 +59,12 @@ class RadianceRun {
     /// failure, said by every step that needs the radiance. Only before the radiance is used.
     void Adopt(RadianceLoadResult loaded);
 
-    /// Runs median-cut[:N] or varmin[:N] (N lights, 64 by default): replaces the solution with
-    /// the sampler's samples and reports the sampler's completed notice; fails with its error
-    /// notice and why when the radiance cannot be read.
+    /// The horizon the samplers keep to (--horizon); kDefaultHorizon unless set.
+    void SetHorizon(Horizon horizon) { horizon_ = horizon; }
+
+    /// Runs median-cut[:N] or varmin[:N] (N lights, 64 by default) with the horizon SetHorizon
+    /// gave: replaces the solution with the sampler's samples and reports the sampler's
+    /// completed notice; fails with its error notice and why when the radiance cannot be read.
     StepOutcome RunSampler(const BatchStep& step, SolutionHolder& solution);
 
     /// Runs fit-energies: keeps the positions of `samples` and fits their energies (starting
@@ -71,8 +75,9 @@ class RadianceRun {
     StepOutcome FitEnergies(const Solution& samples, EnergyCells cells);
 
     /// Runs relax[:N]: moves the solution's unlocked samples with RelaxSolution (at most N
-    /// passes, 50 by default); their energies then come from their Voronoi cells. Fails when
-    /// there is no solution or the radiance cannot be read.
+    /// passes, 50 by default); their energies then come from their Voronoi cells. A split
+    /// solution (SplitAtHorizon) relaxes with its cells kept to their sides of the horizon and
+    /// stays split. Fails when there is no solution or the radiance cannot be read.
     StepOutcome Relax(const BatchStep& step, SolutionHolder& solution);
 
     /// The energies of `samples`: the fitted ones while fit-energies' fit holds for them, else
@@ -82,6 +87,12 @@ class RadianceRun {
     /// cannot be read.
     std::optional<SolutionEnergies> Energies(const Solution& samples, EnergyCells cells,
                                              std::string& note, std::string& error);
+
+    /// Whether `samples` keep to the sides of the horizon: the samples of a split sampling, or
+    /// those a relax made of them. Their Voronoi cells (Energies) keep to the sides too.
+    bool SplitAtHorizon(const Solution& samples) const {
+        return !split_.empty() && samples == split_;
+    }
 
     /// The meter's figures for `samples` with `energies`; empty, with `error` set, when the
     /// radiance cannot be read.
@@ -116,6 +127,8 @@ class RadianceRun {
     Solution fittedSamples_;  ///< the samples fit-energies fitted, to tell whether its fit holds
     std::vector<LightEnergy> fitted_;
     std::optional<MapResponse> response_;
+    Horizon horizon_ = kDefaultHorizon;
+    Solution split_;  ///< the solution known to keep to the sides of the horizon, if any
 };
 
 /// The lines --meter prints.

@@ -18,6 +18,7 @@
 #include "imaging/image_input.h"
 #include "imaging/image_limits.h"
 #include "imaging/pcx_codec.h"
+#include "radiance/float_format.h"
 #include "radiance/radiance_loader.h"
 
 namespace hv {
@@ -38,9 +39,13 @@ struct Header {
 };
 
 // The size a file declares, without decoding it; nullopt for files OpenImageIO does not open
-// (those go to the 8-bit reader, which words the failure or reads PCX).
+// and for anything but a regular file (those go to the 8-bit reader, which words the failure
+// or reads PCX).
 std::optional<Header> ReadHeader(const fs::path& file) {
-    if (!PngChunkProblem(file).empty()) {
+    // A named pipe or a device would block the open, or never end: the 8-bit reader refuses
+    // them at once, with the reason; so it does a PNG whose chunks run past its end.
+    std::error_code error;
+    if (!fs::is_regular_file(file, error) || !PngChunkProblem(file).empty()) {
         return std::nullopt;
     }
     auto input = OpenImageInput(file, false, nullptr);
@@ -82,6 +87,7 @@ struct FloatPixels {
     int height = 0;
     int channels = 0;
     std::vector<float> values;
+    float largestFinite = 0.0f;  ///< what a +infinity of the file reads as
 };
 
 // The values the 8-bit reader decodes a floating-point file into before its tone mapping
@@ -112,7 +118,11 @@ std::optional<FloatPixels> DecodeFloatFile(const fs::path& file) {
         return std::nullopt;
     }
     const ImageLayout& spec = input->Layout();
-    FloatPixels pixels{spec.width, spec.height, std::min(spec.channels, 4), {}};
+    FloatPixels pixels{spec.width,
+                       spec.height,
+                       std::min(spec.channels, 4),
+                       {},
+                       LargestFiniteValue(spec, std::min(spec.channels, 3))};
     const bool wanted = pixels.width >= 1 && pixels.height >= 1 && pixels.channels >= 1 &&
                         !spec.deep && spec.depth <= 1 &&
                         HoldsFloatingPoint(spec, pixels.channels) &&
@@ -157,11 +167,13 @@ DomeImageLoad LoadDomeImageDecodingOnce(const fs::path& file, bool completeSpher
         RenderFloatImage(pixels.width, pixels.height, pixels.channels, pixels.values), kNoUndo);
     RadianceLoadResult radiance =
         RadianceFromFloatPixels(pixels.width, pixels.height, pixels.channels, pixels.values,
-                                kDomeWidth, DomeHeight(completeSphere));
+                                kDomeWidth, DomeHeight(completeSphere), pixels.largestFinite);
     if (!assigned || !radiance.status || !FitImageToDome(result.image, completeSphere)) {
         return LoadDomeImage(file, completeSphere);
     }
     result.cleanedPixels = radiance.cleanedPixels;
+    result.clampedPixels = radiance.clampedPixels;
+    result.largestFinite = radiance.largestFinite;
     result.image.SetRadiance(std::move(radiance.map));
     return result;
 }
@@ -204,6 +216,8 @@ DomeImageLoad LoadDomeImage(const fs::path& file, bool completeSphere,
         whole.Finish();
         if (radiance.status) {
             result.cleanedPixels = radiance.cleanedPixels;
+            result.clampedPixels = radiance.clampedPixels;
+            result.largestFinite = radiance.largestFinite;
             result.image.SetRadiance(std::move(radiance.map));
         } else {
             // Read once already, so this is a file the radiance reader words differently (or
@@ -233,6 +247,8 @@ DomeImageLoad LoadDomeImageInBands(const fs::path& file, bool completeSphere,
                         kNoUndo);
     result.image.SetRadiance(std::move(radiance.map));
     result.cleanedPixels = radiance.cleanedPixels;
+    result.clampedPixels = radiance.clampedPixels;
+    result.largestFinite = radiance.largestFinite;
     result.reducedWhileReading = true;
     whole.Finish();
     return result;

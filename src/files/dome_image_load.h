@@ -14,8 +14,11 @@ struct DomeImageLoad {
     Status status;
     /// The wrapper image at the dome's size with its radiance, without undo levels.
     ImageBuffer image;
-    /// Source pixels whose NaN, infinite or negative values counted as 0.
+    /// Source pixels whose NaN, -infinity or negative values counted as 0.
     std::int64_t cleanedPixels = 0;
+    /// Source pixels whose +infinity read as `largestFinite` (RadianceLoadResult).
+    std::int64_t clampedPixels = 0;
+    float largestFinite = 0.0f;
     /// Whether the file was too large to decode whole, so the wrapper image was made from the
     /// reduced radiance.
     bool reducedWhileReading = false;

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/path_kind.h"
 #include "core/sample.h"
 #include "files/dome_image_load.h"
 #include "files/folder_paths.h"
@@ -186,6 +187,12 @@ Status BackupImage(const ImageBuffer& image, const ProgramFolder& folder) {
         return Status::Error("There is no image to keep.");
     }
     const fs::path file = folder.TempBufferFile();
+    // The program's own file, replaced at every import and quit: never through a link that may
+    // lead outside its folder.
+    if (const std::string refusal = SymbolicLinkRefusal(file, "The backup image");
+        !refusal.empty()) {
+        return Status::Error(refusal + kNotThroughLinks);
+    }
     if (Status status = EnsureParentFolder(file); !status) {
         return status;
     }
@@ -198,6 +205,11 @@ Status BackupImage(const ImageBuffer& image, const ProgramFolder& folder) {
 }
 
 Status RestoreImage(ImageBuffer& image, const ProgramFolder& folder) {
+    if (const std::string refusal =
+            SymbolicLinkRefusal(folder.TempBufferFile(), "The backup image");
+        !refusal.empty()) {
+        return Status::Error(refusal + kNotThroughLinks);
+    }
     Status status = image.LoadFromFile(folder.TempBufferFile(), kNoUndo);
     if (status) {
         RestoreRadiance(image, folder);

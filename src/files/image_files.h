@@ -85,10 +85,12 @@ ImageImportResult ImportImage(ImageBuffer& image, AppSettings& settings,
 CommandResult ExportImage(const ImageBuffer& image, AppSettings& settings, Prompter& prompter);
 
 /// Writes the wrapper image to the backup file, 32-bit BMP, and its radiance beside it
-/// (radiance_backup.h); false with nothing written when the buffer is empty.
+/// (radiance_backup.h); false with nothing written when the buffer is empty, or when the backup
+/// file is a symbolic link (SymbolicLinkRefusal: never written or read through).
 Status BackupImage(const ImageBuffer& image, const ProgramFolder& folder);
 /// Loads the backup file into the buffer without an undo level, with the radiance kept beside
-/// it (or, without a matching one, the pixels decoded from sRGB).
+/// it (or, without a matching one, the pixels decoded from sRGB). A backup file that is a
+/// symbolic link is refused with the reason.
 Status RestoreImage(ImageBuffer& image, const ProgramFolder& folder);
 
 /// What the start-up image choice needs from the window.

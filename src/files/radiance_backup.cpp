@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/atomic_write.h"
+#include "base/path_kind.h"
 #include "imaging/image_input.h"
 #include "imaging/image_library_loader.h"
 
@@ -104,6 +105,10 @@ fs::path RadianceBackupFile(const ProgramFolder& folder) {
 
 Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder) {
     const fs::path file = RadianceBackupFile(folder);
+    if (const std::string refusal = SymbolicLinkRefusal(file, "The radiance backup");
+        !refusal.empty()) {
+        return Status::Error(refusal + kNotThroughLinks);
+    }
     const RadianceMap& radiance = image.Radiance();
     if (radiance.Empty()) {
         std::error_code error;
@@ -159,7 +164,11 @@ Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder) {
 }
 
 void RestoreRadiance(ImageBuffer& image, const ProgramFolder& folder) {
-    RadianceMap radiance = ReadMatchingRadiance(RadianceBackupFile(folder), image);
+    const fs::path file = RadianceBackupFile(folder);
+    RadianceMap radiance;
+    if (SymbolicLinkRefusal(file, "The radiance backup").empty()) {
+        radiance = ReadMatchingRadiance(file, image);
+    }
     if (radiance.Empty()) {
         image.SetRadianceFromPixels();
     } else {

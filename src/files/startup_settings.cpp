@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "base/atomic_write.h"
+#include "base/path_kind.h"
 #include "base/text_file.h"
 #include "settings/settings_file.h"
 
@@ -21,6 +23,13 @@ bool Exists(const fs::path& path) {
 
 bool LoadStartupSettings(AppSettings& settings, const ProgramFolder& folder, Prompter& prompter) {
     const fs::path own = folder.SettingsFile();
+    if (const std::string refusal = SymbolicLinkRefusal(own, "The settings file");
+        !refusal.empty()) {
+        prompter.Tell(refusal + kNotThroughLinks + "\r\nThe settings start from the defaults.",
+                      "Halvane", PromptIcon::Warning);
+        (void)LoadDefaultSettings(settings, false, own);
+        return false;
+    }
     const fs::path shipped = folder.ProgramSettingsFile();
     std::error_code error;
     fs::create_directories(own.parent_path(), error);
@@ -41,6 +50,35 @@ bool LoadStartupSettings(AppSettings& settings, const ProgramFolder& folder, Pro
                       "\" cannot be written.\r\nThey start from the settings found there.",
                   "Halvane", PromptIcon::Information);
     return LoadSettings(settings, own, prompter);
+}
+
+Status SaveProgramSettings(const AppSettings& settings, const ProgramFolder& folder) {
+    const fs::path own = folder.SettingsFile();
+    if (const std::string refusal = SymbolicLinkRefusal(own, "The settings file");
+        !refusal.empty()) {
+        return Status::Error(refusal + kNotThroughLinks);
+    }
+    return SaveSettings(settings, own);
+}
+
+bool LoadProgramRadianceSettings(RadianceSettings& settings, const fs::path& file,
+                                 Prompter& prompter) {
+    if (const std::string refusal = SymbolicLinkRefusal(file, "The radiance settings file");
+        !refusal.empty()) {
+        settings = RadianceSettings{};
+        prompter.Tell(refusal + kNotThroughLinks + "\r\nThe default radiance settings are used.",
+                      "Halvane", PromptIcon::Warning);
+        return false;
+    }
+    return LoadRadianceSettings(settings, file, prompter);
+}
+
+Status SaveProgramRadianceSettings(const RadianceSettings& settings, const fs::path& file) {
+    if (const std::string refusal = SymbolicLinkRefusal(file, "The radiance settings file");
+        !refusal.empty()) {
+        return Status::Error(refusal + kNotThroughLinks);
+    }
+    return SaveRadianceSettings(settings, file);
 }
 
 }  // namespace hv

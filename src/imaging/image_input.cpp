@@ -83,6 +83,16 @@ class ExrInput final : public ImageInputFile {
         layout_.channels = static_cast<int>(names_.size());
         layout_.channelNames = names_;
         layout_.floatingFormat = true;
+        // As OpenImageIO states it: one format when every channel has it, else a type a channel.
+        std::vector<bool> half;
+        for (const std::string& name : names_) {
+            half.push_back(header.channels().findChannel(name)->type == Imf::HALF);
+        }
+        const bool mixed = std::find(half.begin(), half.end(), !half.front()) != half.end();
+        layout_.halfFormat = !mixed && half.front();
+        if (mixed) {
+            layout_.halfChannels = half;
+        }
         if (header.hasTileDescription()) {
             layout_.tileWidth = static_cast<int>(header.tileDescription().xSize);
             layout_.tileHeight = static_cast<int>(header.tileDescription().ySize);

@@ -16,7 +16,7 @@
 namespace hv {
 
 /// Raised whenever a declaration in this header changes its layout or meaning.
-inline constexpr int kImageLibraryInterfaceVersion = 2;
+inline constexpr int kImageLibraryInterfaceVersion = 3;
 /// The module's one exported function: `ImageLibrary* HalvaneImageLibrary(int version)`, which
 /// gives null for a version it was not built with.
 inline constexpr const char* kImageLibraryEntryName = "HalvaneImageLibrary";
@@ -46,6 +46,8 @@ struct ImageLayout {
     bool deep = false;
     bool floatingFormat = false;
     std::vector<bool> floatingChannels;     ///< empty when every channel has the format's type
+    bool halfFormat = false;                ///< the format is a 16-bit half float
+    std::vector<bool> halfChannels;         ///< as floatingChannels, for half floats
     std::vector<std::string> channelNames;  ///< one a channel; empty when the reader names none
 };
 

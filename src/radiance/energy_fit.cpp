@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
+#include <optional>
 
 namespace hv {
 namespace {
@@ -44,8 +46,14 @@ struct NormalEquations {
     }
 };
 
-NormalEquations BuildNormalEquations(const MapResponse& map, std::span<const Direction> directions,
-                                     const EnergyFitWeights& weights) {
+/// Reports a phase's fraction done and asks whether to stop; true: go on.
+using FitStep = std::function<bool(double)>;
+
+/// The normal equations; nothing when `step` asked to stop (it hears each normal done).
+std::optional<NormalEquations> BuildNormalEquations(const MapResponse& map,
+                                                    std::span<const Direction> directions,
+                                                    const EnergyFitWeights& weights,
+                                                    const FitStep& step) {
     const std::size_t n = directions.size();
     double diffuseNorm = 0.0, glossyNorm = 0.0;
     for (std::size_t k = 0; k < map.normals.size(); ++k) {
@@ -63,6 +71,8 @@ NormalEquations BuildNormalEquations(const MapResponse& map, std::span<const Dir
     std::vector<std::size_t> lit;
     lit.reserve(n);
     for (std::size_t k = 0; k < map.normals.size(); ++k) {
+        if (!step(double(k) / double(map.normals.size())))
+            return std::nullopt;
         const Direction& normal = map.normals[k];
         lit.clear();
         for (std::size_t i = 0; i < n; ++i) {
@@ -103,8 +113,11 @@ NormalEquations BuildNormalEquations(const MapResponse& map, std::span<const Dir
 /// solves for one energy exactly and updates the gradient in O(n)), with the total energy held
 /// at `total` by a penalty of the same relative weight as the lobes, then met exactly by a last
 /// scale. Converges on these well-posed problems in tens to hundreds of sweeps of O(n^2).
-std::vector<double> SolveNonNegative(NormalEquations equations, std::vector<double> x,
-                                     double total) {
+/// Nothing when `step` asked to stop; it hears after each sweep how far the sweeps have come
+/// (by the sweeps run and by how close the largest change is to the end test).
+std::optional<std::vector<double>> SolveNonNegative(NormalEquations equations,
+                                                    std::vector<double> x, double total,
+                                                    const FitStep& step) {
     const std::size_t n = equations.n;
     // Penalty (sum x / total - 1)^2: adds 2/total^2 to every entry of Q and 2/total to c.
     const double penalty = 2.0 / (total * total);
@@ -138,6 +151,11 @@ std::vector<double> SolveNonNegative(NormalEquations equations, std::vector<doub
         }
         if (largestChange <= 1e-9 * largest)
             break;
+        // The change falls from about the energies' size to 1e-9 of it: nine decades.
+        const double decades =
+            largest > 0.0 && largestChange > 0.0 ? std::log10(largest / largestChange) / 9.0 : 1.0;
+        if (!step(std::max(double(sweep + 1) / maxSweeps, std::clamp(decades, 0.0, 1.0))))
+            return std::nullopt;
     }
     const double sum = std::accumulate(x.begin(), x.end(), 0.0);
     if (sum > 0.0)
@@ -176,9 +194,64 @@ std::vector<RgbEnergy> Colour(const std::vector<double>& x, std::span<const RgbE
 
 }  // namespace
 
+double ReachableDiffuseError(const MapResponse& map, std::span<const Direction> directions,
+                             std::span<const double> energies, double total) {
+    const std::size_t n = directions.size();
+    if (n == 0 || energies.size() != n || map.normals.empty())
+        return 0.0;
+    double diffuseNorm = 0.0, glossyNorm = 0.0;
+    for (std::size_t k = 0; k < map.normals.size(); ++k) {
+        diffuseNorm += map.diffuse[k] * map.diffuse[k];
+        glossyNorm += map.glossy[k] * map.glossy[k];
+    }
+    if (!(diffuseNorm > 0.0))
+        return 0.0;
+    // The gradients of the two relative squared errors D^2 = |Ax - d|^2 / |d|^2 and
+    // G^2 = |Bx - g|^2 / |g|^2 at the given energies x, without the lights^2 matrices.
+    std::vector<double> diffuseGradient(n, 0.0), glossyGradient(n, 0.0);
+    std::vector<double> a(n), b(n);
+    double diffuseSquares = 0.0;
+    for (std::size_t k = 0; k < map.normals.size(); ++k) {
+        const Direction& normal = map.normals[k];
+        double diffuse = 0.0, glossy = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double cosine = normal.x * directions[i].x + normal.y * directions[i].y +
+                                  normal.z * directions[i].z;
+            a[i] = std::max(cosine, 0.0);
+            b[i] = cosine > kGlossyCutoff ? std::pow(cosine, 32) : 0.0;
+            diffuse += a[i] * energies[i];
+            glossy += b[i] * energies[i];
+        }
+        const double diffuseResidual = 2.0 * (diffuse - map.diffuse[k]) / diffuseNorm;
+        const double glossyResidual =
+            glossyNorm > 0.0 ? 2.0 * (glossy - map.glossy[k]) / glossyNorm : 0.0;
+        diffuseSquares += (diffuse - map.diffuse[k]) * (diffuse - map.diffuse[k]);
+        for (std::size_t i = 0; i < n; ++i) {
+            diffuseGradient[i] += diffuseResidual * a[i];
+            glossyGradient[i] += glossyResidual * b[i];
+        }
+    }
+    const double before = diffuseSquares / diffuseNorm;
+    // For f = D^2 + w G^2 and any energies y of the total, f(x) - f(y) <= grad f(x).(x - y)
+    // <= grad f(x).x - total min_i grad f(x)_i. Energies that keep G^2 at most G(x)^2 lower
+    // D^2 by no more than that, whatever w >= 0: the best of a few weights bounds it tightest.
+    double gap = std::numeric_limits<double>::infinity();
+    for (const double w : {0.0, 0.002, 0.008, 0.03, 0.1, 0.3, 1.0, 3.0, 10.0}) {
+        double slope = 0.0, lowest = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < n; ++i) {
+            const double gradient = diffuseGradient[i] + w * glossyGradient[i];
+            slope += gradient * energies[i];
+            lowest = std::min(lowest, gradient);
+        }
+        gap = std::min(gap, std::max(slope - total * lowest, 0.0));
+    }
+    return std::sqrt(std::max(before - gap, 0.0));
+}
+
 EnergyFit FitLightEnergies(const MapResponse& map, const RgbEnergy& mapTotal,
                            std::span<const Direction> directions,
-                           std::span<const RgbEnergy> energies, const EnergyFitWeights& weights) {
+                           std::span<const RgbEnergy> energies, const EnergyFitWeights& weights,
+                           const EnergyFitControl& control) {
     EnergyFit fit;
     fit.energies.assign(energies.begin(), energies.end());
     const auto lights = MeterLightsFor(directions, energies);
@@ -194,26 +267,62 @@ EnergyFit FitLightEnergies(const MapResponse& map, const RgbEnergy& mapTotal,
     for (std::size_t i = 0; i < start.size(); ++i)
         start[i] = std::max(Luminance(energies[i]), 0.0);
 
+    // One rising fraction over the phases: the quick test, then per attempt the equations
+    // (the bulk of the time) and their solution.
+    double reported = 0.0;
+    const auto phase = [&](double from, double to) -> FitStep {
+        return [&, from, to](double fraction) {
+            if (control.cancelled && control.cancelled()) {
+                fit.cancelled = true;
+                return false;
+            }
+            const double whole = from + (to - from) * std::clamp(fraction, 0.0, 1.0);
+            if (control.progress && whole > reported) {
+                reported = whole;
+                control.progress(whole);
+            }
+            return true;
+        };
+    };
+    if (!phase(0.0, 0.0)(0.0))
+        return fit;
+    fit.reachableDiffuseError = ReachableDiffuseError(map, directions, start, total);
+    if (fit.reachableDiffuseError >= fit.before.diffuseError * (1.0 - kFitSettledFraction)) {
+        fit.settled = true;
+        phase(0.0, 1.0)(1.0);
+        return fit;
+    }
+
     EnergyFitWeights tried = weights;
+    const double spans[2][3] = {{0.01, 0.6, 0.8}, {0.8, 0.97, 0.995}};
     for (int attempt = 0; attempt < 2; ++attempt, tried.glossy *= 4.0) {
-        const NormalEquations equations = BuildNormalEquations(map, directions, tried);
-        const std::vector<double> x = SolveNonNegative(equations, start, total);
-        std::vector<RgbEnergy> fitted = Colour(x, energies, mapTotal);
+        const double* span = spans[attempt];
+        std::optional<NormalEquations> equations =
+            BuildNormalEquations(map, directions, tried, phase(span[0], span[1]));
+        if (!equations)
+            return fit;
+        const std::optional<std::vector<double>> x =
+            SolveNonNegative(std::move(*equations), start, total, phase(span[1], span[2]));
+        if (!x)
+            return fit;
+        std::vector<RgbEnergy> fitted = Colour(*x, energies, mapTotal);
         const FidelityFigures figures = MeasureFidelity(map, MeterLightsFor(directions, fitted));
         if (figures.diffuseError < fit.before.diffuseError &&
             figures.glossyError <= fit.before.glossyError) {
             fit.energies = std::move(fitted);
             fit.after = figures;
             fit.improved = true;
+            phase(0.0, 1.0)(1.0);
             return fit;
         }
     }
+    phase(0.0, 1.0)(1.0);
     return fit;
 }
 
 EnergyFit FitSampleEnergies(const MapResponse& map, const RgbEnergy& mapTotal,
                             const Solution& samples, std::span<const LightEnergy> energies,
-                            const EnergyFitWeights& weights) {
+                            const EnergyFitWeights& weights, const EnergyFitControl& control) {
     std::vector<Direction> directions;
     std::vector<RgbEnergy> start;
     directions.reserve(samples.size());
@@ -222,7 +331,7 @@ EnergyFit FitSampleEnergies(const MapResponse& map, const RgbEnergy& mapTotal,
         directions.push_back(PixelToDirection(samples[i].x, samples[i].y));
         start.push_back(i < energies.size() ? energies[i].energy : RgbEnergy{});
     }
-    return FitLightEnergies(map, mapTotal, directions, start, weights);
+    return FitLightEnergies(map, mapTotal, directions, start, weights, control);
 }
 
 }  // namespace hv

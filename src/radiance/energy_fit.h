@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -17,6 +18,16 @@ struct EnergyFitWeights {
     double glossy = 0.002;
 };
 
+/// How a caller follows a fit and stops it. Both may be empty; both are called on the fit's own
+/// thread, often (every few milliseconds), so they must be cheap.
+struct EnergyFitControl {
+    /// The fraction of the work done, 0 ... 1, rising.
+    std::function<void(double)> progress;
+    /// True once the caller wants the fit to stop: it then ends at its next check (within a
+    /// fraction of a second) and hands the given energies back with `cancelled` set.
+    std::function<bool()> cancelled;
+};
+
 /// What FitLightEnergies hands back.
 struct EnergyFit {
     /// The fitted energies, in the lights' order; the given energies when the fit changed
@@ -27,7 +38,30 @@ struct EnergyFit {
     bool improved = false;
     FidelityFigures before;
     FidelityFigures after;  ///< the figures of `energies`
+    /// True when the fit stopped before its end at the caller's request (energies as given).
+    bool cancelled = false;
+    /// True when the quick test before the fit showed that no energies of the same total can
+    /// lower the diffuse error by more than kFitSettledFraction of itself without raising the
+    /// glossy error, so the fit was not run (energies as given, `improved` false).
+    bool settled = false;
+    /// The lowest diffuse error the quick test leaves possible for energies of the map's total
+    /// that do not raise the glossy error (a lower bound; 0 when the test could not tell).
+    double reachableDiffuseError = 0.0;
 };
+
+/// How little of the diffuse error a fit must be able to win for FitLightEnergies to run it:
+/// below this fraction (0.2 % of the error, 0.001 percentage points of a 0.5 % error) the
+/// energies count as fitted already.
+inline constexpr double kFitSettledFraction = 0.002;
+
+/// The lowest diffuse error that energies of luminance total `total` can reach on these
+/// directions without raising the glossy error above that of `energies` (luminance, one per
+/// direction): a lower bound from the convexity of the fit's error (the Frank-Wolfe gap over
+/// the energies of that total), in one pass over the lights and normals (lights x normals,
+/// about 0.05 s for 4,096 lights and 4,000 normals). Used to answer at once that a fit cannot
+/// help.
+double ReachableDiffuseError(const MapResponse& map, std::span<const Direction> directions,
+                             std::span<const double> energies, double total);
 
 /// Keeps the lights' directions and solves for the energies that reproduce the map best: a
 /// non-negative least-squares fit of the lights' luminance energies to the map's diffuse and
@@ -39,19 +73,28 @@ struct EnergyFit {
 /// glossy one, the fit is tried once more with the glossy lobe weighted higher, and failing that
 /// the given energies are kept.
 ///
+/// Before any of that, ReachableDiffuseError tells whether a fit can help at all: when it cannot
+/// lower the diffuse error by kFitSettledFraction of itself, the given energies come back at
+/// once with `settled` set. (The bound is tight near the optimum of the fit's own measure: a
+/// single light, energies already at that optimum. Fitted energies are not exactly there after
+/// the last per-channel scale, so a caller that knows its energies are fitted says so itself.)
+///
 /// Cost: the normal equations take lights^2 x normals / 2 operations (about 0.1 s for 1,024
-/// lights and 4,000 normals), then accelerated projected gradient steps of lights^2 each.
+/// lights and 4,000 normals, 40 s for 4,096), then coordinate descent sweeps of lights^2 each.
+/// `control` follows and stops it.
 EnergyFit FitLightEnergies(const MapResponse& map, const RgbEnergy& mapTotal,
                            std::span<const Direction> directions,
                            std::span<const RgbEnergy> energies,
-                           const EnergyFitWeights& weights = {});
+                           const EnergyFitWeights& weights = {},
+                           const EnergyFitControl& control = {});
 
 /// FitLightEnergies on a solution: each sample's direction (PixelToDirection of its 600-pixel
 /// dome position) starting from its energy in `energies` (the same order; a sample without one
 /// starts black).
 EnergyFit FitSampleEnergies(const MapResponse& map, const RgbEnergy& mapTotal,
                             const Solution& samples, std::span<const LightEnergy> energies,
-                            const EnergyFitWeights& weights = {});
+                            const EnergyFitWeights& weights = {},
+                            const EnergyFitControl& control = {});
 
 }  // namespace hv
 

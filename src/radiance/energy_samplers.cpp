@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "radiance/energy_tables.h"
+#include "radiance/horizon.h"
 #include "radiance/region_sums.h"
 
 namespace hv {
@@ -41,9 +42,18 @@ class RegionSplitter {
     const EnergyTables& Tables() const { return tables_; }
 
     QueueEntry EntryOf(const Cell& cell, std::size_t index) const {
-        const double key =
+        double key =
             sampler_ == EnergySampler::MedianCut ? cell.moments.e : cell.moments.Variance();
+        if (cell.region.y1 <= aboveRows_)
+            key *= aboveWeight_;
         return {key, cell.moments.e, cell.region.PixelCount(), index};
+    }
+
+    /// Makes the cells within the first `rows` rows split as if their keys were `weight` times
+    /// larger (see FirstCells).
+    void WeighAbove(int rows, double weight) {
+        aboveRows_ = rows;
+        aboveWeight_ = weight;
     }
 
     /// Splits `cell` in two; both halves hold at least one pixel. The cell must hold two pixels
@@ -150,12 +160,62 @@ class RegionSplitter {
     EnergyTables tables_;
     EnergySampler sampler_;
     double step_;
+    int aboveRows_ = -1;  ///< no cell lies above row -1: no weighting
+    double aboveWeight_ = 1.0;
 };
+
+/// The cells the splitting starts from. Free: the whole map. Split, on a full dome: the part
+/// above the horizon and the part below, as if the first cut fell on the horizon; from there on
+/// the sampler's own order shares the lights between the halves, and each half that holds energy
+/// keeps at least one. A half without any energy gets no light (a light of no energy lights
+/// nothing), and a single light on a map lit on both sides cannot keep to one side: it takes the
+/// whole map.
+///
+/// Median cut keeps its order (the most energy splits next), so its lights keep about equal
+/// energies on both sides. Variance minimisation lowers the summed spread, the stand-in of the
+/// diffuse error over the whole map (spread / E). With a floor, the lights above must also serve
+/// the floor figure, whose stand-in is the spread above over the energy above (spread_above /
+/// E_above). The sum of the two stand-ins counts the spread above 1 + E / E_above times, so the
+/// cells above split as if their spread were that many times larger: on the test maps (E_above
+/// 68-82 % of E) the sky gets 3-7 more of 64 lights than in the plain order, which lowers the
+/// floor figure by a twelfth to a quarter, while the figure without a floor stays within a
+/// tenth of a free run's (lower on two of the four maps).
+std::vector<Cell> FirstCells(const RadianceMap& map, RegionSplitter& splitter,
+                             EnergySampler sampler, std::size_t wanted, Horizon horizon,
+                             bool& split) {
+    const MapRegion whole{0, 0, map.Width(), map.Height()};
+    split = false;
+    const int row = HorizonRow(map);
+    if (horizon != Horizon::Split || row <= 0 || row >= map.Height())
+        return {{whole, splitter.Tables().Sum(whole)}};
+    const MapRegion above{0, 0, map.Width(), row};
+    const MapRegion below{0, row, map.Width(), map.Height()};
+    const Cell upper{above, splitter.Tables().Sum(above)};
+    const Cell lower{below, splitter.Tables().Sum(below)};
+    const bool upperLit = upper.moments.e > 0.0;
+    const bool lowerLit = lower.moments.e > 0.0;
+    if (upperLit != lowerLit) {
+        split = true;
+        return {upperLit ? upper : lower};
+    }
+    if (wanted < 2)
+        return {{whole, splitter.Tables().Sum(whole)}};
+    split = true;
+    if (sampler == EnergySampler::VarianceMinimisation && upperLit) {
+        splitter.WeighAbove(row, 1.0 + (upper.moments.e + lower.moments.e) / upper.moments.e);
+    }
+    return {upper, lower};
+}
 
 }  // namespace
 
 EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int count,
                               EnergySamplerScratch* scratch) {
+    return SampleByEnergy(map, sampler, count, Horizon::Free, scratch);
+}
+
+EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int count,
+                              Horizon horizon, EnergySamplerScratch* scratch) {
     EnergySampling result;
     if (map.Empty() || count < kMinEnergyLights)
         return result;
@@ -164,14 +224,16 @@ EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int
         static_cast<std::size_t>(std::min<long long>(std::min(count, kMaxEnergyLights), pixels));
 
     EnergySamplerScratch ownScratch;
-    const RegionSplitter splitter(map, sampler,
-                                  scratch != nullptr ? scratch->Tables() : ownScratch.Tables());
-    const MapRegion whole{0, 0, map.Width(), map.Height()};
-    std::vector<Cell> cells{{whole, splitter.Tables().Sum(whole)}};
+    RegionSplitter splitter(map, sampler,
+                            scratch != nullptr ? scratch->Tables() : ownScratch.Tables());
+    std::vector<Cell> cells =
+        FirstCells(map, splitter, sampler, wanted, horizon, result.horizonSplit);
     cells.reserve(wanted);
     std::priority_queue<QueueEntry> queue;
-    if (whole.PixelCount() > 1)
-        queue.push(splitter.EntryOf(cells[0], 0));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i].region.PixelCount() > 1)
+            queue.push(splitter.EntryOf(cells[i], i));
+    }
     while (cells.size() < wanted && !queue.empty()) {
         const std::size_t index = queue.top().index;
         queue.pop();

@@ -6,6 +6,7 @@
 
 #include "core/dome_map.h"
 #include "core/sample.h"
+#include "radiance/horizon.h"
 #include "radiance/light_energies.h"
 #include "radiance/map_region.h"
 #include "radiance/radiance_map.h"
@@ -50,6 +51,10 @@ struct EnergySampling {
     Solution samples;
     /// The regions alone, in the same order, for RegionLightEnergies.
     std::vector<MapRegion> regions;
+    /// Whether every region lies wholly above or wholly below the horizon because the run was
+    /// asked to split there (Horizon::Split on a full dome). False for a free run, a half dome,
+    /// and a single light on a map lit on both sides of the horizon.
+    bool horizonSplit = false;
 };
 
 /// The memory an energy-balanced sampler works in: its summed-area tables, 8 (median cut) or
@@ -70,6 +75,19 @@ class EnergySamplerScratch {
 /// random draws.
 EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int count,
                               EnergySamplerScratch* scratch = nullptr);
+
+/// The same with a choice of horizon. Horizon::Free is the run above. Horizon::Split, on a full
+/// dome, starts from the two halves above and below the horizon (HorizonRow) instead of the
+/// whole map, as if the first cut fell there, and then splits as the sampler always does, so the
+/// sampler's order shares the lights between the halves: every region lies wholly on one side.
+/// Variance minimisation counts the spread above the horizon 1 + E / E_above times in that
+/// order (E the map's luminance energy), so that its lights serve a floor as well as the whole
+/// map; median cut keeps its own order and so its lights' equal energies. A half that holds energy keeps at least one light; a half without energy gets none (the
+/// regions then cover the lit half only; their energies still add up to the map's). One light
+/// on a map lit on both sides takes the whole map, as a free run's does. On a half dome there is
+/// nothing below the horizon and the choice makes no difference.
+EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int count,
+                              Horizon horizon, EnergySamplerScratch* scratch = nullptr);
 
 /// The sample (600-pixel dome coordinates, clamped into the wrapper image of `fullDome`) whose
 /// direction is `direction`. The inverse of the dome map's PixelToDirection away from the clamp.

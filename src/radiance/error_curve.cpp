@@ -22,16 +22,19 @@ std::vector<ErrorCurvePoint> ComputeErrorCurve(const RadianceMap& map, const Map
     for (const int count : counts) {
         if (keepGoing && !keepGoing())
             break;
-        ErrorCurvePoint point{count, 0.0, 0.0};
+        ErrorCurvePoint point{count, 0.0, 0.0, 0.0, 0.0};
         for (const EnergySampler sampler :
              {EnergySampler::MedianCut, EnergySampler::VarianceMinimisation}) {
             const EnergySampling sampling = SampleByEnergy(map, sampler, count, &scratch);
-            const double error =
-                MeasureFidelity(response, MeterLightsOf(sampling.samples,
-                                                        RegionLightEnergies(map, sampling.regions)))
+            const auto error = [&](const std::vector<LightEnergy>& energies) {
+                return MeasureFidelity(response, MeterLightsOf(sampling.samples, energies))
                     .diffuseError;
-            (sampler == EnergySampler::MedianCut ? point.medianCut : point.varianceMinimisation) =
-                error;
+            };
+            const bool medianCut = sampler == EnergySampler::MedianCut;
+            (medianCut ? point.medianCut : point.varianceMinimisation) =
+                error(RegionLightEnergies(map, sampling.regions));
+            (medianCut ? point.medianCutVoronoi : point.varianceMinimisationVoronoi) =
+                error(VoronoiLightEnergies(map, sampling.samples));
         }
         curve.push_back(point);
     }

@@ -9,12 +9,15 @@
 namespace hv {
 
 /// One point of the error-against-lights curve: both energy-balanced samplers at `lights`
-/// lights, with their regions' energies, measured by the meter (diffuse error as it is, a
-/// fraction).
+/// lights, measured by the meter (diffuse error as it is, a fraction), with their regions'
+/// energies and with their lights' Voronoi cells' energies, the two cell rules a sampled solution
+/// may be measured by.
 struct ErrorCurvePoint {
     int lights = 0;
     double medianCut = 0.0;
     double varianceMinimisation = 0.0;
+    double medianCutVoronoi = 0.0;
+    double varianceMinimisationVoronoi = 0.0;
 };
 
 /// The light counts of the curve: powers of two from 1 to `most` (1, 2, 4, ... 1024), and `most`

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <utility>
 
+#include "radiance/horizon.h"
 #include "radiance/map_geometry.h"
 
 namespace hv {
@@ -172,6 +173,27 @@ double BestScale(const std::vector<double>& truth, const std::vector<double>& es
     return square > 0.0 ? cross / square : 1.0;
 }
 
+/// The floor figure: the diffuse response of the lights above the horizon against the map's
+/// floor response. In doubles, light by light; it runs once a measurement, on the diffuse lobe
+/// alone.
+double FloorDiffuseError(const MapResponse& map, std::span<const MeterLight> lights) {
+    const std::size_t normalCount = map.normals.size();
+    const std::vector<double>& truth =
+        map.floorDiffuse.size() == normalCount ? map.floorDiffuse : map.diffuse;
+    std::vector<double> floor(normalCount, 0.0);
+    for (const MeterLight& light : lights) {
+        if (BelowHorizon(light.direction))
+            continue;
+        const Direction& d = light.direction;
+        for (std::size_t k = 0; k < normalCount; ++k) {
+            const Direction& n = map.normals[k];
+            const double c = n.x * d.x + n.y * d.y + n.z * d.z;
+            floor[k] += light.energy * 0.5 * (c + std::fabs(c));
+        }
+    }
+    return RelativeError(truth, floor, 1.0);
+}
+
 }  // namespace
 
 std::vector<Direction> FibonacciNormals(int count) {
@@ -198,8 +220,12 @@ MapResponse ComputeMapResponse(const RadianceMap& map, std::vector<Direction> no
     response.normals = std::move(normals);
     response.diffuse.assign(response.normals.size(), 0.0);
     response.glossy.assign(response.normals.size(), 0.0);
+    response.floorDiffuse.assign(response.normals.size(), 0.0);
     if (map.Empty())
         return response;
+    // The rows above the horizon come first, so the floor's sum is the diffuse sum as it
+    // stands when the loop over the rows reaches the horizon.
+    const int horizonRow = HorizonRow(map);
 
     const MapGeometry geometry(map);
     const RowPrefixSums sums(map, geometry);
@@ -220,6 +246,8 @@ MapResponse ComputeMapResponse(const RadianceMap& map, std::vector<Direction> no
         double diffuse = 0.0;
         double glossy = 0.0;
         for (int y = 0; y < map.Height(); ++y) {
+            if (y == horizonRow)
+                response.floorDiffuse[k] = diffuse;
             const auto uy = static_cast<std::size_t>(y);
             // Diffuse: n.w = a + sinPolar (nx cosLon + ny sinLon) is linear in the per-column
             // factors, so the sum over the lit run is three prefix-sum differences: exactly the
@@ -255,6 +283,8 @@ MapResponse ComputeMapResponse(const RadianceMap& map, std::vector<Direction> no
         }
         response.diffuse[k] = diffuse;
         response.glossy[k] = glossy;
+        if (horizonRow >= map.Height())
+            response.floorDiffuse[k] = diffuse;
     }
     return response;
 }
@@ -283,6 +313,18 @@ FidelityFigures MeasureFidelity(const MapResponse& map, std::span<const MeterLig
     }
     std::vector<float> diffuseSum(normalCount, 0.0f);
     std::vector<float> glossySum(normalCount, 0.0f);
+    // The sums run in floats, whose range a map near the float maximum (3.4e38) overflows: past
+    // 2^64 the energies go in divided by a power of two that brings the largest below 1, and the
+    // sums come out multiplied by it. Below that, 32,768 lights cannot reach the float maximum,
+    // and the figures of every ordinary map stay what they were to the last bit.
+    double largest = 0.0;
+    for (const MeterLight& light : lights) {
+        largest = std::max(largest, std::abs(light.energy));
+    }
+    int exponent = 0;
+    if (std::isfinite(largest) && largest > 0x1p64) {
+        (void)std::frexp(largest, &exponent);
+    }
     Direction mean;
     double lightEnergy = 0.0;
     for (const MeterLight& light : lights) {
@@ -293,7 +335,7 @@ FidelityFigures MeasureFidelity(const MapResponse& map, std::span<const MeterLig
         const auto dx = static_cast<float>(light.direction.x);
         const auto dy = static_cast<float>(light.direction.y);
         const auto dz = static_cast<float>(light.direction.z);
-        const auto energy = static_cast<float>(light.energy);
+        const auto energy = static_cast<float>(std::ldexp(light.energy, -exponent));
         float* diffuse = diffuseSum.data();
         float* glossy = glossySum.data();
         for (std::size_t k = 0; k < normalCount; ++k) {
@@ -311,8 +353,12 @@ FidelityFigures MeasureFidelity(const MapResponse& map, std::span<const MeterLig
             glossy[k] += energy * t;
         }
     }
-    const std::vector<double> diffuse(diffuseSum.begin(), diffuseSum.end());
-    const std::vector<double> glossy(glossySum.begin(), glossySum.end());
+    std::vector<double> diffuse(diffuseSum.begin(), diffuseSum.end());
+    std::vector<double> glossy(glossySum.begin(), glossySum.end());
+    for (std::size_t k = 0; k < normalCount; ++k) {
+        diffuse[k] = std::ldexp(diffuse[k], exponent);
+        glossy[k] = std::ldexp(glossy[k], exponent);
+    }
 
     FidelityFigures figures;
     figures.diffuseError = RelativeError(map.diffuse, diffuse, 1.0);
@@ -321,6 +367,7 @@ FidelityFigures MeasureFidelity(const MapResponse& map, std::span<const MeterLig
     figures.glossyError = RelativeError(map.glossy, glossy, 1.0);
     figures.glossyScale = BestScale(map.glossy, glossy);
     figures.glossyScaledError = RelativeError(map.glossy, glossy, figures.glossyScale);
+    figures.floorDiffuseError = FloorDiffuseError(map, lights);
 
     const Direction& m = map.meanDirection;
     const double mapLength = std::sqrt(m.x * m.x + m.y * m.y + m.z * m.z);

@@ -29,8 +29,12 @@ struct MapResponse {
     std::vector<Direction> normals;
     std::vector<double> diffuse;  ///< E(n), one per normal
     std::vector<double> glossy;   ///< G(n), one per normal
-    Direction meanDirection;      ///< not normalised; zero for a balanced or black map
-    double energy = 0.0;          ///< sum of L dw: the map's total luminance energy
+    /// E(n) on a floor: the sum over the pixels above the horizon alone (HorizonRow), as a
+    /// ground plane through the centre, blocking all light from below, lets through. The same
+    /// as `diffuse` for a half dome.
+    std::vector<double> floorDiffuse;
+    Direction meanDirection;  ///< not normalised; zero for a balanced or black map
+    double energy = 0.0;      ///< sum of L dw: the map's total luminance energy
 };
 
 /// The map's side for `normalCount` Fibonacci normals. Around 0.1 s for a 600 x 300 map and
@@ -64,11 +68,17 @@ struct FidelityFigures {
     /// The angle (radians) between the map's and the lights' mean light directions; empty when
     /// either mean vanishes (shorter than 1e-9 of its energy: a balanced map, or no lights).
     std::optional<double> meanDirectionError;
+    /// The floor figure: diffuseError with all light from below the horizon blocked on both
+    /// sides, the map's pixels below HorizonRow and the lights that point below the horizon
+    /// (BelowHorizon) alike; relative to the map's floor response. Equal to diffuseError when
+    /// neither the map nor the lights have anything below the horizon.
+    double floorDiffuseError = 0.0;
 };
 
 /// The lights' side against a map's response: about 4 ms for 1,000 lights and 4,000 normals.
 /// When the map's response is zero everywhere, errors are 0 for lights that are zero too and 1
-/// otherwise; scales are 1 when the lights' response is zero.
+/// otherwise; scales are 1 when the lights' response is zero. A response without floorDiffuse
+/// (one put together by hand) takes its diffuse response for the floor's.
 FidelityFigures MeasureFidelity(const MapResponse& map, std::span<const MeterLight> lights);
 
 }  // namespace hv

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/sample.h"
+#include "radiance/horizon.h"
 #include "radiance/map_region.h"
 #include "radiance/radiance_map.h"
 
@@ -67,6 +68,14 @@ RgbEnergy MapEnergy(const RadianceMap& map);
 /// map or solution.
 std::vector<LightEnergy> VoronoiLightEnergies(const RadianceMap& map,
                                               std::span<const Sample> samples);
+
+/// The same with a choice of horizon (horizon.h). Horizon::Free is the function above. With
+/// Horizon::Split every pixel goes to the nearest sample on its own side of the horizon (pixels
+/// from HorizonRow on to the samples whose direction is BelowHorizon, the others to the rest),
+/// so no cell spans the horizon, as for the solution of a split sampling; the pixels of a side
+/// without samples go to the nearest sample of all.
+std::vector<LightEnergy> VoronoiLightEnergies(const RadianceMap& map,
+                                              std::span<const Sample> samples, Horizon horizon);
 
 /// The energy of each region on `map` (regions in the map's pixels, clipped to the map). For a
 /// partition of the map, as the energy-balanced samplers cut, the energies add up to

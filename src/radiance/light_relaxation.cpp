@@ -27,14 +27,15 @@ class TiledPixels {
         double reach = 0.0;  ///< the largest angle from `centre` to one of the tile's pixels
     };
 
-    explicit TiledPixels(const RadianceMap& map) {
+    /// The pixels of rows [rowBegin, rowEnd).
+    TiledPixels(const RadianceMap& map, int rowBegin, int rowEnd) {
         const MapGeometry geometry(map);
-        for (int ty = 0; ty < map.Height(); ty += kTileSide) {
+        for (int ty = rowBegin; ty < rowEnd; ty += kTileSide) {
             for (int tx = 0; tx < map.Width(); tx += kTileSide) {
                 Tile tile;
                 tile.begin = x_.size();
                 Direction sum;
-                for (int y = ty; y < std::min(ty + kTileSide, map.Height()); ++y) {
+                for (int y = ty; y < std::min(ty + kTileSide, rowEnd); ++y) {
                     for (int x = tx; x < std::min(tx + kTileSide, map.Width()); ++x) {
                         const double weight = Luminance(map.At(x, y)) *
                                               geometry.solidAngle[static_cast<std::size_t>(y)];
@@ -87,11 +88,14 @@ struct CellSums {
     double spread = 0.0;            ///< sum of weight x |w - d|^2
 };
 
-/// Gives every pixel to its nearest light (the largest dot product, ties to the lower index:
-/// the same cells as a test of every light) and sums the cells.
-CellSums Assign(const TiledPixels& pixels, const std::vector<Direction>& lights) {
-    const std::size_t n = lights.size();
-    CellSums sums{std::vector<Direction>(n), std::vector<double>(n, 0.0), 0.0};
+/// Gives every pixel to its nearest light among `candidates` (indices into `lights`, in
+/// rising order; the largest dot product, ties to the lower index: the same cells as a test of
+/// every candidate) and adds the cells to `sums`.
+void Assign(const TiledPixels& pixels, const std::vector<Direction>& lights,
+            const std::vector<std::size_t>& candidates, CellSums& sums) {
+    const std::size_t n = candidates.size();
+    if (n == 0)
+        return;
     std::vector<double> dots(n);
     std::vector<std::size_t> reachable;
     reachable.reserve(n);
@@ -101,7 +105,7 @@ CellSums Assign(const TiledPixels& pixels, const std::vector<Direction>& lights)
         // a + 2 reach from the centre is further than that from the pixel.
         double best = -2.0;
         for (std::size_t i = 0; i < n; ++i) {
-            dots[i] = Dot(tile.centre, lights[i]);
+            dots[i] = Dot(tile.centre, lights[candidates[i]]);
             best = std::max(best, dots[i]);
         }
         const double limit = std::acos(std::clamp(best, -1.0, 1.0)) + 2.0 * tile.reach + 1e-9;
@@ -109,7 +113,7 @@ CellSums Assign(const TiledPixels& pixels, const std::vector<Direction>& lights)
         reachable.clear();
         for (std::size_t i = 0; i < n; ++i)
             if (dots[i] >= lowest)
-                reachable.push_back(i);
+                reachable.push_back(candidates[i]);
 
         for (std::size_t p = tile.begin; p < tile.end; ++p) {
             const Direction w = pixels.At(p);
@@ -129,8 +133,53 @@ CellSums Assign(const TiledPixels& pixels, const std::vector<Direction>& lights)
             sums.spread += weight * std::max(2.0 - 2.0 * nearestDot, 0.0);
         }
     }
-    return sums;
 }
+
+/// The map's pixels in the parts that keep to their own lights: the whole map (free), or the
+/// rows above the horizon and the rows below (split), each with the lights on its side.
+class PixelParts {
+  public:
+    PixelParts(const RadianceMap& map, Horizon horizon) {
+        const int row = horizon == Horizon::Split ? HorizonRow(map) : map.Height();
+        parts_.emplace_back(map, 0, row);
+        if (row < map.Height())
+            parts_.emplace_back(map, row, map.Height());
+    }
+
+    bool Empty() const {
+        return std::all_of(parts_.begin(), parts_.end(),
+                           [](const TiledPixels& part) { return part.Tiles().empty(); });
+    }
+
+    /// Each part's candidates: the lights on its side, chosen once from where the lights start
+    /// (a light keeps to its side, as its cell's centroid does). A side without lights lets its
+    /// pixels go to all the lights.
+    void ChooseSides(const std::vector<Direction>& lights) {
+        candidates_.assign(parts_.size(), {});
+        for (std::size_t i = 0; i < lights.size(); ++i) {
+            const std::size_t part = parts_.size() > 1 && BelowHorizon(lights[i]) ? 1 : 0;
+            candidates_[part].push_back(i);
+        }
+        for (std::vector<std::size_t>& candidates : candidates_) {
+            if (candidates.empty()) {
+                for (std::size_t i = 0; i < lights.size(); ++i)
+                    candidates.push_back(i);
+            }
+        }
+    }
+
+    CellSums Assign(const std::vector<Direction>& lights) const {
+        const std::size_t n = lights.size();
+        CellSums sums{std::vector<Direction>(n), std::vector<double>(n, 0.0), 0.0};
+        for (std::size_t part = 0; part < parts_.size(); ++part)
+            hv::Assign(parts_[part], lights, candidates_[part], sums);
+        return sums;
+    }
+
+  private:
+    std::vector<TiledPixels> parts_;
+    std::vector<std::vector<std::size_t>> candidates_;
+};
 
 /// Moves each free light that owns some energy to its cell's centroid; the largest move.
 double MoveToCentroids(const CellSums& sums, const std::vector<bool>& locked,
@@ -157,21 +206,22 @@ double MoveToCentroids(const CellSums& sums, const std::vector<bool>& locked,
 
 LightRelaxation RelaxLights(const RadianceMap& map, std::span<const Direction> directions,
                             const std::vector<bool>& locked, int passes,
-                            const std::function<void(double)>& progress) {
+                            const std::function<void(double)>& progress, Horizon horizon) {
     LightRelaxation result;
     result.directions.assign(directions.begin(), directions.end());
     if (map.Empty() || directions.empty())
         return result;
     passes = std::clamp(passes, 0, kMaxRelaxationPasses);
 
-    const TiledPixels pixels(map);
-    if (pixels.Tiles().empty())
+    PixelParts pixels(map, horizon);
+    if (pixels.Empty())
         return result;  // a black map: nothing pulls the lights anywhere
-    CellSums sums = Assign(pixels, result.directions);
+    pixels.ChooseSides(result.directions);
+    CellSums sums = pixels.Assign(result.directions);
     result.spreadBefore = sums.spread;
     while (result.passes < passes) {
         const double moved = MoveToCentroids(sums, locked, result.directions);
-        sums = Assign(pixels, result.directions);
+        sums = pixels.Assign(result.directions);
         ++result.passes;
         if (progress)
             progress(static_cast<double>(result.passes) / passes);
@@ -185,7 +235,7 @@ LightRelaxation RelaxLights(const RadianceMap& map, std::span<const Direction> d
 }
 
 SolutionRelaxation RelaxSolution(const RadianceMap& map, const Solution& solution, int passes,
-                                 const std::function<void(double)>& progress) {
+                                 const std::function<void(double)>& progress, Horizon horizon) {
     std::vector<Direction> directions;
     std::vector<bool> locked;
     directions.reserve(solution.size());
@@ -194,7 +244,7 @@ SolutionRelaxation RelaxSolution(const RadianceMap& map, const Solution& solutio
         directions.push_back(PixelToDirection(sample.x, sample.y));
         locked.push_back(!sample.unlocked);
     }
-    const LightRelaxation relaxed = RelaxLights(map, directions, locked, passes, progress);
+    const LightRelaxation relaxed = RelaxLights(map, directions, locked, passes, progress, horizon);
     SolutionRelaxation result{solution, relaxed.passes, relaxed.spreadBefore, relaxed.spreadAfter};
     const bool fullDome = map.Empty() || map.IsFullDome();
     for (std::size_t i = 0; i < solution.size(); ++i) {

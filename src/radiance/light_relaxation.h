@@ -6,6 +6,7 @@
 
 #include "core/dome_map.h"
 #include "core/sample.h"
+#include "radiance/horizon.h"
 #include "radiance/radiance_map.h"
 
 namespace hv {
@@ -37,13 +38,20 @@ struct LightRelaxation {
 /// light moves by more than a micro-radian. `progress`, when given, hears the fraction of the
 /// passes done (0 ... 1) after each pass. Deterministic.
 ///
+/// With Horizon::Split (on a full dome) the cells keep to their side of the horizon, as those of
+/// a split sampling do: the pixels above the horizon (HorizonRow) go to the nearest light that
+/// starts above it, the pixels below to the nearest that starts below (BelowHorizon), and so
+/// every light stays on its side, a centroid of pixels on one side lying on that side. The
+/// pixels of a side without lights go to the nearest light of all.
+///
 /// Cost: a pass is about one pixel-to-light test per pixel and light in an 8 x 8 tile's
 /// reach, so it grows little with the number of lights (a few milliseconds a pass on a
 /// 600 x 300 map).
 LightRelaxation RelaxLights(const RadianceMap& map, std::span<const Direction> directions,
                             const std::vector<bool>& locked = {},
                             int passes = kDefaultRelaxationPasses,
-                            const std::function<void(double)>& progress = {});
+                            const std::function<void(double)>& progress = {},
+                            Horizon horizon = Horizon::Free);
 
 /// What RelaxSolution hands back.
 struct SolutionRelaxation {
@@ -55,9 +63,10 @@ struct SolutionRelaxation {
 
 /// RelaxLights on a solution: the samples' directions (PixelToDirection of their 600-pixel dome
 /// positions) relaxed on `map`, and written back as positions clamped into the wrapper image of
-/// the map's dome. Locked samples keep their positions exactly.
+/// the map's dome. Locked samples keep their positions exactly. `horizon` as for RelaxLights.
 SolutionRelaxation RelaxSolution(const RadianceMap& map, const Solution& solution,
                                  int passes = kDefaultRelaxationPasses,
-                                 const std::function<void(double)>& progress = {});
+                                 const std::function<void(double)>& progress = {},
+                                 Horizon horizon = Horizon::Free);
 
 }  // namespace hv

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "imaging/image_library_loader.h"
 #include "imaging/image_limits.h"
 #include "imaging/pcx_codec.h"
+#include "radiance/float_format.h"
 #include "radiance/radiance_resample.h"
 
 namespace hv {
@@ -39,6 +41,18 @@ std::string FirstLine(const std::string& text) {
     }
     return line;
 }
+
+}  // namespace
+
+float LargestFiniteValue(const ImageLayout& layout, int channels) {
+    bool allHalf = layout.halfChannels.empty() ? layout.halfFormat : channels > 0;
+    for (int c = 0; c < channels && c < static_cast<int>(layout.halfChannels.size()); ++c) {
+        allHalf = allHalf && layout.halfChannels[c];
+    }
+    return allHalf ? kLargestHalf : std::numeric_limits<float>::max();
+}
+
+namespace {
 
 bool IsPcx(const fs::path& path) {
     std::string ending = path.extension().string();
@@ -81,12 +95,19 @@ const std::vector<float>& SrgbTable16() {
     return table;
 }
 
-// One band of decoded rows to linear RGB; NaN, infinite and negative values become 0 and the
-// pixels that held one are counted. Pixels lie `stride` values apart (the channels read, or more
-// when the band holds channels the radiance does not use).
-std::int64_t ToLinearRgb(const float* floats, const std::uint16_t* integers, std::size_t pixels,
-                         int channels, float* rgb, int stride) {
-    std::int64_t cleaned = 0;
+// Pixels that held invalid values, by what became of them.
+struct InvalidPixels {
+    std::int64_t cleaned = 0;  ///< NaN, -infinity or negative: counted as 0
+    std::int64_t clamped = 0;  ///< +infinity: the format's largest finite value
+};
+
+// One band of decoded rows to linear RGB; +infinity becomes `largest` (a light too bright for
+// its format, such as a sun stored as half floats, stays the brightest light rather than
+// vanishing) and NaN, -infinity and negative values become 0; the pixels that held one are
+// counted. Pixels lie `stride` values apart (the channels read, or more when the band holds
+// channels the radiance does not use).
+void ToLinearRgb(const float* floats, const std::uint16_t* integers, std::size_t pixels,
+                 int channels, float* rgb, int stride, float largest, InvalidPixels& invalid) {
     if (integers) {
         const std::vector<float>& table = SrgbTable16();
         for (std::size_t i = 0; i < pixels; ++i, integers += stride, rgb += 3) {
@@ -94,19 +115,25 @@ std::int64_t ToLinearRgb(const float* floats, const std::uint16_t* integers, std
             rgb[1] = table[integers[channels < 3 ? 0 : 1]];
             rgb[2] = table[integers[channels < 3 ? 0 : 2]];
         }
-        return 0;
+        return;
     }
     for (std::size_t i = 0; i < pixels; ++i, floats += stride, rgb += 3) {
         bool bad = false;
+        bool infinite = false;
         for (int c = 0; c < 3; ++c) {
             const float v = floats[channels < 3 ? 0 : c];
+            if (v == std::numeric_limits<float>::infinity()) {
+                rgb[c] = largest;
+                infinite = true;
+                continue;
+            }
             const bool good = std::isfinite(v) && v >= 0.0f;
             rgb[c] = good ? v : 0.0f;
             bad = bad || !good;
         }
-        cleaned += bad ? 1 : 0;
+        invalid.cleaned += bad ? 1 : 0;
+        invalid.clamped += infinite ? 1 : 0;
     }
-    return cleaned;
 }
 
 RadianceLoadResult ReadInBands(ImageInputFile& input, const fs::path& path, int width, int height,
@@ -125,6 +152,8 @@ RadianceLoadResult ReadInBands(ImageInputFile& input, const fs::path& path, int 
     }
     RadianceLoadResult result;
     result.floatingPoint = HoldsFloatingPoint(spec, channels);
+    result.largestFinite = LargestFiniteValue(spec, channels);
+    InvalidPixels invalid;
     result.sourceWidth = spec.width;
     result.sourceHeight = spec.height;
 
@@ -150,10 +179,10 @@ RadianceLoadResult ReadInBands(ImageInputFile& input, const fs::path& path, int 
         if (!read || input.HasError()) {
             return Failed(path, "the file is damaged (" + FirstLine(input.TakeError()) + ")");
         }
-        result.cleanedPixels += ToLinearRgb(result.floatingPoint ? floats.data() : nullptr,
-                                            result.floatingPoint ? nullptr : integers.data(),
-                                            static_cast<std::size_t>(spec.width) * rows, channels,
-                                            rgb.data(), channels);
+        ToLinearRgb(result.floatingPoint ? floats.data() : nullptr,
+                    result.floatingPoint ? nullptr : integers.data(),
+                    static_cast<std::size_t>(spec.width) * rows, channels, rgb.data(), channels,
+                    result.largestFinite, invalid);
         for (int r = 0; r < rows; ++r) {
             averager.AddRow(first + r,
                             std::span<const float>(rgb).subspan(r * rowValues, rowValues));
@@ -164,13 +193,16 @@ RadianceLoadResult ReadInBands(ImageInputFile& input, const fs::path& path, int 
         lastPercent = percent;
     }
     result.map = averager.Result();
+    result.cleanedPixels = invalid.cleaned;
+    result.clampedPixels = invalid.clamped;
     return result;
 }
 
 }  // namespace
 
 RadianceLoadResult RadianceFromFloatPixels(int sourceWidth, int sourceHeight, int channels,
-                                           std::span<const float> values, int width, int height) {
+                                           std::span<const float> values, int width, int height,
+                                           float largestFinite) {
     RadianceLoadResult result;
     const std::size_t rowValues = static_cast<std::size_t>(std::max(sourceWidth, 0)) *
                                   static_cast<std::size_t>(std::max(channels, 0));
@@ -181,17 +213,21 @@ RadianceLoadResult RadianceFromFloatPixels(int sourceWidth, int sourceHeight, in
         return result;
     }
     result.floatingPoint = true;
+    result.largestFinite = largestFinite;
+    InvalidPixels invalid;
     result.sourceWidth = sourceWidth;
     result.sourceHeight = sourceHeight;
     AreaAverager averager(sourceWidth, sourceHeight, width, height);
     std::vector<float> rgb(static_cast<std::size_t>(sourceWidth) * 3);
     for (int row = 0; row < sourceHeight; ++row) {
-        result.cleanedPixels += ToLinearRgb(
-            values.data() + rowValues * static_cast<std::size_t>(row), nullptr,
-            static_cast<std::size_t>(sourceWidth), std::min(channels, 3), rgb.data(), channels);
+        ToLinearRgb(values.data() + rowValues * static_cast<std::size_t>(row), nullptr,
+                    static_cast<std::size_t>(sourceWidth), std::min(channels, 3), rgb.data(),
+                    channels, largestFinite, invalid);
         averager.AddRow(row, rgb);
     }
     result.map = averager.Result();
+    result.cleanedPixels = invalid.cleaned;
+    result.clampedPixels = invalid.clamped;
     return result;
 }
 

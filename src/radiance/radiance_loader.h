@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <span>
 
 #include "base/status.h"
@@ -14,8 +15,14 @@ namespace hv {
 struct RadianceLoadResult {
     Status status;
     RadianceMap map;  ///< empty unless status is ok
-    /// Source pixels with a NaN, infinite or negative value; those values counted as 0.
+    /// Source pixels with a NaN, -infinity or negative value; those values counted as 0.
     std::int64_t cleanedPixels = 0;
+    /// Source pixels with a +infinity value (a light too bright for the file's format); those
+    /// values read as `largestFinite`, so the light keeps its place as the brightest.
+    std::int64_t clampedPixels = 0;
+    /// The largest finite value of the file's colour channels (65504 for half floats, else the
+    /// float maximum; also for integer files, which hold no infinity).
+    float largestFinite = 0.0f;
     /// Whether the file holds floating-point values (EXR, HDR, float TIFF); otherwise its
     /// integer values were decoded from sRGB.
     bool floatingPoint = false;
@@ -30,7 +37,8 @@ using RadianceProgress = std::function<void(int percent)>;
 /// map by exact area averaging (radiance_resample.h: the source is stretched over the map as the
 /// wrapper image is, so the map's total energy equals the source's). Floating-point files keep
 /// their values; integer files are decoded from sRGB to linear; grey counts for all three
-/// channels and alpha is ignored.
+/// channels and alpha is ignored. A +infinity reads as the format's largest finite value
+/// (clampedPixels counts them); NaN, -infinity and negative values read as 0 (cleanedPixels).
 ///
 /// The file is untrusted input. It is read in bands of rows, reduced as it goes, so memory holds
 /// a band and the map, never the whole image: any size up to 32768 pixels a side and 32768 x
@@ -48,7 +56,10 @@ RadianceLoadResult LoadRadianceMap(const std::filesystem::path& file, int width,
 /// well decodes the file once. The first three channels are the colour (one channel, or two:
 /// grey for all three); a fourth (alpha) is ignored. Sizes that do not fit the values, or a map
 /// size that is no dome, give an error status.
+/// `largestFinite` is what a +infinity becomes: the largest finite value of the file's format
+/// (LargestFiniteValue in float_format.h).
 RadianceLoadResult RadianceFromFloatPixels(int sourceWidth, int sourceHeight, int channels,
-                                           std::span<const float> values, int width, int height);
+                                           std::span<const float> values, int width, int height,
+                                           float largestFinite = std::numeric_limits<float>::max());
 
 }  // namespace hv

@@ -1,7 +1,9 @@
 #include "rig/light_rig.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "radiance/energy_samplers.h"
@@ -46,6 +48,35 @@ IntensityAndColour SplitIntensity(const RgbEnergy& energy) {
     if (!(largest > 0.0))
         return {};
     return {largest, {energy.r / largest, energy.g / largest, energy.b / largest}};
+}
+
+std::string RigEnergySumProblem(const LightRig& rig) {
+    RgbEnergy sum;
+    for (const RigLight& light : rig.lights) {
+        sum += light.energy;
+    }
+    const RgbEnergy& total = rig.map.totalEnergy;
+    const std::array<double, 3> sums{sum.r, sum.g, sum.b};
+    const std::array<double, 3> totals{total.r, total.g, total.b};
+    const std::array<const char*, 3> names{"red", "green", "blue"};
+    for (std::size_t c = 0; c < 3; ++c) {
+        char text[96];
+        if (!std::isfinite(sums[c])) {
+            return std::string("add up to no finite number in ") + names[c];
+        }
+        if (std::abs(sums[c] - totals[c]) <= kRigEnergySumTolerance * std::abs(totals[c])) {
+            continue;
+        }
+        if (totals[c] == 0.0) {
+            std::snprintf(text, sizeof text, "add up to %.4g in %s, where the map holds none",
+                          sums[c], names[c]);
+        } else {
+            std::snprintf(text, sizeof text, "add up to %.4g times the map's total energy in %s",
+                          sums[c] / totals[c], names[c]);
+        }
+        return text;
+    }
+    return {};
 }
 
 }  // namespace hv

@@ -56,6 +56,20 @@ LightRig MakeLightRig(std::span<const Sample> samples, std::span<const LightEner
 /// locked as the lights say.
 Solution RigSamples(const LightRig& rig);
 
+/// How far the lights' energies may add up away from the map's total energy, in each channel, as
+/// a share of that channel's total. Every energy a rig is written with (the cells', the fit's)
+/// adds up to the total to the rounding of double sums (below 1e-11 for the largest rigs) and
+/// the files keep every digit; the bound leaves room for a rig edited by hand to four or five
+/// significant digits, and a thousandth of the light is below what a rendering shows.
+inline constexpr double kRigEnergySumTolerance = 1e-3;
+
+/// Why a rig's energies cannot stand for the map it names: their sum in some channel is no
+/// finite number, or differs from the map's total energy in that channel by more than
+/// kRigEnergySumTolerance of it. The text follows "its energies": "add up to 8 times the map's
+/// total energy in red", "add up to no finite number in green", "add up to 0.5 in blue, where
+/// the map holds none". Empty when they add up.
+std::string RigEnergySumProblem(const LightRig& rig);
+
 /// The energy as a renderer's light takes it, an intensity and a colour whose largest channel
 /// is 1 (renderers and their colour pickers may clamp a colour channel above 1): intensity x
 /// colour gives back the energy. A black light has intensity 0 and colour (1, 1, 1).

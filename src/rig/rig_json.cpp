@@ -13,7 +13,9 @@
 namespace hv {
 namespace {
 
-using nlohmann::json;
+// Keys in the documented order ("format", "version", "map", "orientation", "lights"), as a
+// reader of the file expects to find them, not sorted.
+using json = nlohmann::ordered_json;
 
 constexpr const char* kFormatName = "halvane-light-rig";
 /// Version 2 names the frame of the directions; version 1 (upAxis "Z" or "Y" alone, the dome
@@ -192,7 +194,8 @@ class RigDocumentReader {
 
     static RigLight ReadLight(const json& light, std::size_t position,
                               const RigOrientation& orientation) {
-        const std::string where = "light " + std::to_string(position + 1);
+        // Counted from 0, as the lights' "index" and the samples of the solution are.
+        const std::string where = "light " + std::to_string(position);
         if (!light.is_object())
             throw where + " is not a JSON object";
         RigLight result;

@@ -68,6 +68,8 @@ const std::vector<Field>& Fields() {
              s.lightCount = value;
              return true;
          }},
+        {"Horizon", [](const RadianceSettings& s) { return s.horizon; },
+         Choice(&RadianceSettings::horizon, {"split", "free"})},
         {"Energy cells", [](const RadianceSettings& s) { return s.cellRule; },
          Choice(&RadianceSettings::cellRule, {"voronoi", "region"})},
         {"Light colours", [](const RadianceSettings& s) { return s.lightColours; },
@@ -103,6 +105,8 @@ std::string RangeOf(std::string_view key) {
         return "a whole number from 1 to 4096";
     if (key == "Energy cells")
         return "voronoi or region";
+    if (key == "Horizon")
+        return "split or free";
     if (key == "Light colours")
         return "pixel or energy";
     if (key == "Export frame")

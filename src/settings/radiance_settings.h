@@ -16,6 +16,9 @@ namespace hv {
 struct RadianceSettings {
     /// Lights of the energy-balanced samplers (median cut, variance minimisation), 1-4096.
     std::int32_t lightCount = 64;
+    /// Whether those samplers' cells on a full dome keep to one side of the horizon each:
+    /// "split" (a floor then hides whole lights) or "free".
+    std::string horizon = "split";
     /// How each light's cell is chosen for its energy: "voronoi" (the nearest sample by angle)
     /// or "region" (the region an energy-balanced sampler cut; other solutions use voronoi).
     std::string cellRule = "voronoi";

@@ -110,6 +110,8 @@ TEST(BatchFilesTest, OutputsThatCannotBeReplacedAreRefusedBeforeTheRun) {
     WriteWholeFile(folder / "locked.2pm", "kept");
     fs::permissions(folder / "locked.2pm", fs::perms::owner_read);
     fs::create_symlink("pipe.5am", folder / "link.png");
+    fs::create_directory(folder / "ro");
+    fs::permissions(folder / "ro", fs::perms::owner_read | fs::perms::owner_exec);
     const struct {
         std::vector<std::string> output;
         const char* said;
@@ -117,6 +119,7 @@ TEST(BatchFilesTest, OutputsThatCannotBeReplacedAreRefusedBeforeTheRun) {
         {{"-o", "pipe.5am"}, "is a FIFO (named pipe), not a file"},
         {{"--export-image", "link.png"}, "is a FIFO (named pipe), not a file"},
         {{"--write-settings", "locked.2pm"}, "is read-only"},
+        {{"--rig", "ro/lights.json"}, "--rig: the folder \"ro\" is read-only"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output.back());
@@ -130,6 +133,37 @@ TEST(BatchFilesTest, OutputsThatCannotBeReplacedAreRefusedBeforeTheRun) {
         EXPECT_EQ(ReadWholeFile(folder / "locked.2pm"), "kept");
         EXPECT_EQ(fs::status(folder / "locked.2pm").permissions(), fs::perms::owner_read);
     }
+}
+
+// An image that is a named pipe or a device would block the run, or never end: it is refused
+// at once, on either road a map is decoded (the radiance alone, or the wrapper image with it),
+// and a listed one fails its own map only.
+TEST(BatchFilesTest, ImagesThatAreNoFilesAreRefusedAtOnce) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "pipe.exr").c_str(), 0644), 0);
+    fs::create_symlink("pipe.exr", folder / "link.hdr");
+    const struct {
+        const char* image;
+        const char* said;
+    } cases[] = {
+        {"pipe.exr", "it is a FIFO (named pipe), not a file"},
+        {"link.hdr", "it is a FIFO (named pipe), not a file"},
+        {"/dev/zero", "it is a character device, not a file"},
+    };
+    for (const auto& c : cases) {
+        for (const char* step : {"median-cut:8", "grid"}) {
+            SCOPED_TRACE(std::string(c.image) + " " + step);
+            const ProcessResult result = RunBatchProcess({c.image, step}, folder.path());
+            EXPECT_EQ(result.exitCode, 2) << result.err;
+            EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+        }
+    }
+    WriteWholeFile(folder / "maps.txt", "pipe.exr\n" + Env("studio.jpg") + "\n/dev/zero\n");
+    const ProcessResult listed =
+        RunBatchProcess({"--list", "maps.txt", "median-cut:8", "--jobs", "1"}, folder.path());
+    EXPECT_EQ(listed.exitCode, 1) << listed.err;
+    EXPECT_NE(listed.out.find("Maps: 3, 1 succeeded, 2 failed"), std::string::npos) << listed.out;
+    EXPECT_TRUE(fs::is_fifo(folder / "pipe.exr"));
 }
 
 TEST(BatchFilesTest, SettingsFilesThatCannotBeUsedAreDescribedTruly) {

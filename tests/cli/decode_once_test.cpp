@@ -144,7 +144,11 @@ TEST(DecodeOnce, RadianceOutputsAreTheSameWithAndWithoutTheWrapperImage) {
     // The invalid values are said once, by the step that first uses the radiance.
     const Ran odd = RunIn(data.path(), data / "odd.pfm", {"varmin:4", "median-cut:4"});
     ASSERT_EQ(odd.report.steps.size(), 2u) << odd.report.error;
-    EXPECT_NE(odd.report.steps[0].outcome.notice.find("3 pixels of the image held invalid"),
+    // NaN and -2 count as 0; +infinity as the float maximum.
+    EXPECT_NE(odd.report.steps[0].outcome.notice.find("2 pixels of the image held invalid"),
+              std::string::npos)
+        << odd.report.steps[0].outcome.notice;
+    EXPECT_NE(odd.report.steps[0].outcome.notice.find("1 pixel of the image held infinite"),
               std::string::npos)
         << odd.report.steps[0].outcome.notice;
     EXPECT_EQ(odd.report.steps[1].outcome.notice, "");

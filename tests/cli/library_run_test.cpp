@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
@@ -225,8 +226,12 @@ TEST(LibraryPlanTest, TwoWritesIntoOneFileAreRefusedBeforeAnyMapRuns) {
          "{name}.2pm",
          ""},
     };
-    // The names are relative, as on a command line: compared in a folder of the test's own.
+    // The names are relative, as on a command line: compared in a folder of the test's own,
+    // whose output folders exist (the plan checks them too).
     TempFolder folder;
+    for (const char* output : {"a", "b", "m"}) {
+        fs::create_directory(folder / output);
+    }
     const WorkingFolder inFolder(folder.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -483,6 +488,103 @@ TEST_F(LibraryRunTest, UsageErrorsStopTheRunBeforeAnyMapRuns) {
         EXPECT_EQ(result.out, "");
         EXPECT_TRUE(fs::is_empty(Path("out")));
     }
+}
+
+// Library runs that would replace a file the maps read, so that one map's result would feed
+// the maps after it (and which those are would depend on the order and on --jobs), or whose
+// outputs cannot be written, are refused before any map runs, and nothing is changed. Files are
+// compared as files: through a symbolic link and a hard link too.
+TEST_F(LibraryRunTest, HostileFileArgumentsAreRefusedBeforeAnyMapRuns) {
+    fs::create_directory(Path("out"));
+    WriteWholeFile(Path("out/courtyard.5am"), "a solution every map starts from");
+    WriteWholeFile(Path("out/courtyard.2pm"), "settings every map reads");
+    fs::create_symlink(Path("out/courtyard.5am"), Path("out/link.5am"));
+    fs::create_hard_link(Path("out/courtyard.5am"), Path("out/hard.5am"));
+    WriteWholeFile(Path("maps/lib.json"), "courtyard.jpg\ninterior.jpg\n");
+    fs::create_directory(Path("ro"));
+    fs::create_directory(Path("ro-file"));
+    WriteWholeFile(Path("ro-file/interior.5am"), "kept");
+    fs::permissions(Path("ro-file/interior.5am"), fs::perms::owner_read);
+    WriteWholeFile(Path("afile"), "not a folder");
+    const std::string courtyard = Path("maps/courtyard.jpg"), interior = Path("maps/interior.jpg");
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;  ///< after the two maps and the step
+        std::string said;
+    } cases[] = {
+        {"-o over a --solution every map reads",
+         {"--solution", Path("out/courtyard.5am"), "-o", Path("out/{name}.5am")},
+         "--output: \"" + Path("out/courtyard.5am").string() + "\" (for \"" + courtyard +
+             "\") would replace the --solution file \"" + Path("out/courtyard.5am").string() +
+             "\", which every map starts from"},
+        {"the same --solution through a symbolic link",
+         {"--solution", Path("out/link.5am"), "-o", Path("out/{name}.5am")},
+         "would replace the --solution file \"" + Path("out/link.5am").string() + "\""},
+        {"the same --solution through a hard link",
+         {"--solution", Path("out/hard.5am"), "-o", Path("out/{name}.5am")},
+         "would replace the --solution file \"" + Path("out/hard.5am").string() + "\""},
+        {"an export over another map's image",
+         {"--export-image", Path("maps/interior.jpg")},
+         "--export-image: \"" + Path("maps/interior.jpg").string() + "\" (for \"" + courtyard +
+             "\") would replace a file that \"" + interior + "\" reads"},
+        {"-o over the --settings file",
+         {"--settings", Path("out/courtyard.2pm"), "-o", Path("out/{name}.2pm")},
+         "--output: \"" + Path("out/courtyard.2pm").string() + "\" (for \"" + courtyard +
+             "\") would replace the --settings file \"" + Path("out/courtyard.2pm").string() +
+             "\", which every map reads"},
+        {"--write-settings over the --settings file",
+         {"--settings", Path("out/courtyard.2pm"), "--write-settings", Path("out/{name}.2pm")},
+         "--write-settings: \"" + Path("out/courtyard.2pm").string() + "\" (for \"" + courtyard +
+             "\") would replace the --settings file"},
+        {"--rig over the --list file",
+         {"--list", Path("maps/lib.json"), "--rig", Path("maps/lib.json")},
+         "--rig: \"" + Path("maps/lib.json").string() + "\" (for \"" + courtyard +
+             "\") would replace the --list file \"" + Path("maps/lib.json").string() + "\""},
+        {"a read-only output folder",
+         {"-o", Path("out/{name}.5am"), "--rig", Path("ro/{name}.json")},
+         "--rig: the folder \"" + Path("ro").string() + "\" is read-only"},
+        {"a missing output folder",
+         {"-o", Path("missing/{name}.5am")},
+         "--output: the folder \"" + Path("missing").string() + "\" does not exist"},
+        {"an output folder that is a file",
+         {"--preview", Path("afile/{name}.png")},
+         "--preview: the folder \"" + Path("afile").string() + "\" is no folder"},
+        {"a read-only output file of the second map",
+         {"-o", Path("ro-file/{name}.5am")},
+         "--output: \"" + Path("ro-file/interior.5am").string() + "\" is read-only."},
+    };
+    const auto snapshot = [this] {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder_.path())) {
+            if (entry.is_regular_file()) {
+                files.emplace_back(entry.path().string(), ReadWholeFile(entry.path()));
+            }
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    fs::permissions(Path("ro"), fs::perms::owner_read | fs::perms::owner_exec);
+    const auto before = snapshot();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* jobs : {"1", "2"}) {
+            std::vector<std::string> arguments = {courtyard, interior, "disperse:3", "--seed",
+                                                  "5",       "--jobs", jobs};
+            arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+            const CommandResult result = RunCommand(arguments);
+            EXPECT_EQ(result.exitCode, 2) << result.err;
+            EXPECT_TRUE(Contains(result.err, c.said)) << result.err;
+            EXPECT_EQ(result.out, "");
+            EXPECT_TRUE(snapshot() == before) << "a file was written or changed";
+        }
+    }
+    fs::permissions(Path("ro"), fs::perms::owner_all);
+
+    // A map may still refine its own solution in place: no other map reads it.
+    BatchOptions own;
+    own.solution = Path("out/{name}.5am");
+    own.output = Path("out/{name}.5am");
+    EXPECT_EQ(PlanLibrary(own, {courtyard, interior}, 1).error, "");
 }
 
 TEST_F(LibraryRunTest, AOneMapRunTakesPatternsToo) {

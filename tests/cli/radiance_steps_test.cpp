@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "cli/batch_options.h"
 #include "cli/batch_report.h"
 #include "cli/batch_run.h"
+#include "cli/radiance_steps.h"
 #include "cli/step_table.h"
 #include "settings/app_settings.h"
 #include "temp_folder.h"
@@ -197,33 +200,107 @@ TEST(RadianceSteps, SamplersReportTheirNotices) {
     EXPECT_EQ(report.steps[1].samples, 8u);
 }
 
-// A float image whose pixels hold values that are no radiance: the step that reads it says how
-// many, once, and the lights carry the rest.
-TEST(RadianceSteps, InvalidRadianceIsCountedOnce) {
-    const hv::testing::TempFolder folder;
-    // A portable float map, 16 x 8 RGB, rows bottom to top, little-endian (negative scale).
+/// A portable float map, 16 x 8 RGB, rows bottom to top, little-endian (negative scale), whose
+/// pixel i holds value(i) in every channel.
+void WritePfm(const std::filesystem::path& file, const std::function<float(int)>& value) {
     std::string pfm = "PF\n16 8\n-1.0\n";
     for (int i = 0; i < 16 * 8; ++i) {
-        const float invalid[] = {std::numeric_limits<float>::quiet_NaN(), -2.0f,
-                                 std::numeric_limits<float>::infinity()};
         for (int channel = 0; channel < 3; ++channel) {
-            const float value = i < 3 ? invalid[i] : 0.5f + 0.01f * static_cast<float>(i % 7);
-            pfm.append(reinterpret_cast<const char*>(&value), sizeof value);
+            const float v = value(i);
+            pfm.append(reinterpret_cast<const char*>(&v), sizeof v);
         }
     }
-    hv::testing::WriteWholeFile(folder / "odd.pfm", pfm);
-    const std::vector<std::string> arguments = {(folder / "odd.pfm").string(), "varmin:4",
-                                                "median-cut:4", "--seed", "1"};
+    hv::testing::WriteWholeFile(file, pfm);
+}
+
+BatchReport RunArguments(const std::vector<std::string>& arguments) {
     const CommandLine line = ParseCommandLine(arguments);
-    ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
+    EXPECT_EQ(line.action, CommandLine::Action::Run) << line.error;
     BatchEnvironment environment;
-    const BatchReport report = RunBatch(line.options, environment);
+    return RunBatch(line.options, environment);
+}
+
+// A float image whose pixels hold values that are no radiance: the step that reads it says how
+// many, once, and the lights carry the rest. +infinity counts as the format's largest value.
+TEST(RadianceSteps, InvalidRadianceIsCountedOnce) {
+    const hv::testing::TempFolder folder;
+    WritePfm(folder / "odd.pfm", [](int i) {
+        const float invalid[] = {std::numeric_limits<float>::quiet_NaN(), -2.0f,
+                                 std::numeric_limits<float>::infinity()};
+        return i < 3 ? invalid[i] : 0.5f + 0.01f * static_cast<float>(i % 7);
+    });
+    const BatchReport report =
+        RunArguments({(folder / "odd.pfm").string(), "varmin:4", "median-cut:4", "--seed", "1"});
     ASSERT_EQ(report.exitCode, kExitSuccess) << report.error;
     ASSERT_EQ(report.steps.size(), 2u);
-    EXPECT_NE(report.steps[0].outcome.notice.find("3 pixels of the image held invalid radiance"),
+    EXPECT_NE(report.steps[0].outcome.notice.find("2 pixels of the image held invalid radiance"),
+              std::string::npos)
+        << report.steps[0].outcome.notice;
+    EXPECT_NE(report.steps[0].outcome.notice.find(
+                  "1 pixel of the image held infinite radiance and counts as 3.40282e+38, the "
+                  "largest value of the file's format"),
               std::string::npos)
         << report.steps[0].outcome.notice;
     EXPECT_EQ(report.steps[1].outcome.notice, "");
+}
+
+// Maps at the edges of the float range: one without any light fails its radiance steps with the
+// reason (exit 1) instead of giving black lights; one whose radiance lies near the float
+// maximum, or holds +infinity, gives finite meter figures, never "inf" or "nan".
+TEST(RadianceSteps, MapsAtTheEdgesOfTheFloatRange) {
+    const hv::testing::TempFolder folder;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float top = std::numeric_limits<float>::max();
+    const struct {
+        const char* name;
+        std::function<float(int)> value;
+        int exitCode;
+        const char* said;  ///< in the error, or in the meter's lines
+    } cases[] = {
+        {"no-light.pfm", [=](int i) { return i % 3 == 0 ? nan : (i % 3 == 1 ? -1.0f : -inf); },
+         kExitFailure, "the image holds no light: its radiance is 0 everywhere (128 pixels"},
+        {"black.pfm", [](int) { return 0.0f; }, kExitFailure,
+         "the image holds no light: its radiance is 0 everywhere"},
+        {"near-max.pfm", [=](int i) { return top * (0.25f + 0.005f * static_cast<float>(i % 50)); },
+         kExitSuccess, "Diffuse error"},
+        {"one-infinite.pfm", [=](int i) { return i == 40 ? inf : 1.0f; }, kExitSuccess,
+         "Diffuse error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WritePfm(folder / c.name, c.value);
+        const CommandLine line = ParseCommandLine(std::vector<std::string>{
+            (folder / c.name).string(), "median-cut:8", "--meter", "--seed", "1"});
+        ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
+        std::vector<std::string> said;
+        BatchEnvironment environment;
+        environment.say = [&said](std::string_view text) { said.emplace_back(text); };
+        const BatchReport report = RunBatch(line.options, environment);
+        EXPECT_EQ(report.exitCode, c.exitCode) << report.error;
+        std::string lines = report.error;
+        for (const std::string& text : said) {
+            lines += "\n" + text;
+        }
+        EXPECT_NE(lines.find(c.said), std::string::npos) << lines;
+        if (c.exitCode == kExitSuccess) {
+            ASSERT_TRUE(report.meter.has_value());
+            const FidelityFigures& f = report.meter->figures;
+            for (const double v : {f.diffuseError, f.diffuseScaledError, f.diffuseScale,
+                                   f.glossyError, f.glossyScaledError, f.glossyScale}) {
+                EXPECT_TRUE(std::isfinite(v)) << v << "\n" << lines;
+            }
+            // As the meter printed them before: "inf % (-nan % after the scale null)".
+            for (const char* word : {"inf %", "nan %", "scale null", "scale inf", "scale nan"}) {
+                EXPECT_EQ(lines.find(word), std::string::npos) << word << "\n" << lines;
+            }
+            const nlohmann::json meter = nlohmann::json::parse(FormatJson(report)).at("meter");
+            for (const char* key : {"diffuseError", "diffuseScaledError", "diffuseScale",
+                                    "glossyError", "glossyScaledError", "glossyScale"}) {
+                EXPECT_TRUE(meter.at(key).is_number()) << key << ": " << meter.dump();
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -55,8 +55,9 @@ const StudioMap& Sampled16() {
     static const StudioMap studio = [] {
         RadianceLoadResult loaded = LoadRadianceMap(Studio(), kDomeWidth, kFullDomeHeight);
         EXPECT_TRUE(loaded.status) << loaded.status.message();
+        // As the batch samples by default: split at the horizon.
         EnergySampling sampling =
-            SampleByEnergy(loaded.map, EnergySampler::VarianceMinimisation, 16);
+            SampleByEnergy(loaded.map, EnergySampler::VarianceMinimisation, 16, kDefaultHorizon);
         return StudioMap{std::move(loaded.map), std::move(sampling)};
     }();
     return studio;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -104,6 +105,66 @@ TEST(EnergyFit, EnergiesAreNeverNegativeAndAddUpToTheMap) {
             EXPECT_LE(fit.after.glossyError, fit.before.glossyError);
         }
     }
+}
+
+// The quick test is a true bound: no fit gets below it. Where nothing can change (one light must
+// carry the map's whole energy) it answers at once, without the equations.
+TEST(EnergyFit, ReachableErrorBoundsTheFitAndSettlesWhatCannotChange) {
+    for (const std::uint32_t seed : {4u, 5u, 6u}) {
+        const RadianceMap map = test::RandomMap(120, 60, seed);
+        RandomGenerator random(seed + 200);
+        std::vector<Direction> directions;
+        std::vector<RgbEnergy> energies;
+        for (int i = 0; i < 30; ++i) {
+            directions.push_back(test::PixelCentreDirection(
+                120, static_cast<int>(random.Next() * 120), static_cast<int>(random.Next() * 60)));
+            energies.push_back({random.Next(), random.Next(), random.Next()});
+        }
+        const MapResponse response = ComputeMapResponse(map);
+        const RgbEnergy total = MapEnergy(map);
+        const EnergyFit first = FitLightEnergies(response, total, directions, energies);
+        ASSERT_TRUE(first.improved) << seed;
+        EXPECT_FALSE(first.settled);
+        EXPECT_LE(first.reachableDiffuseError, first.after.diffuseError * (1.0 + 1e-9)) << seed;
+        const EnergyFit second = FitLightEnergies(response, total, directions, first.energies);
+        EXPECT_LE(second.reachableDiffuseError, second.after.diffuseError * (1.0 + 1e-9)) << seed;
+        EXPECT_LE(second.reachableDiffuseError, first.after.diffuseError) << seed;
+    }
+    const RadianceMap map = test::RandomMap(120, 60, 7u);
+    const std::vector<Direction> one{test::PixelCentreDirection(120, 30, 20)};
+    const std::vector<RgbEnergy> all{MapEnergy(map)};
+    const EnergyFit single = FitLightEnergies(ComputeMapResponse(map), MapEnergy(map), one, all);
+    EXPECT_TRUE(single.settled);
+    EXPECT_FALSE(single.improved);
+    EXPECT_EQ(single.energies, all);
+}
+
+TEST(EnergyFit, ReportsRisingProgressAndStopsWhenAsked) {
+    const RadianceMap map = test::RandomMap(120, 60, 9u);
+    std::vector<Direction> directions;
+    for (int i = 0; i < 60; ++i)
+        directions.push_back(test::PixelCentreDirection(120, (i * 37) % 120, (i * 11) % 60));
+    const std::vector<RgbEnergy> energies(directions.size(), {1.0, 1.0, 1.0});
+    const MapResponse response = ComputeMapResponse(map);
+    const RgbEnergy total = MapEnergy(map);
+
+    std::vector<double> fractions;
+    EnergyFitControl follow;
+    follow.progress = [&](double fraction) { fractions.push_back(fraction); };
+    const EnergyFit whole = FitLightEnergies(response, total, directions, energies, {}, follow);
+    ASSERT_GT(fractions.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+    EXPECT_EQ(fractions.back(), 1.0);
+    EXPECT_FALSE(whole.cancelled);
+
+    int asked = 0;
+    EnergyFitControl stop;
+    stop.cancelled = [&] { return ++asked > 5; };
+    const EnergyFit stopped = FitLightEnergies(response, total, directions, energies, {}, stop);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_FALSE(stopped.improved);
+    EXPECT_EQ(stopped.energies, energies);
+    EXPECT_EQ(asked, 6);
 }
 
 TEST(RefineLights, MovesLightsOntoTheLamps) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -193,6 +194,45 @@ TEST(MeasureFidelity, ScaledErrorsIgnoreTheLightsIntensity) {
     EXPECT_NEAR(brighter.glossyScaledError, plain.glossyScaledError, 1e-6);
     EXPECT_NEAR(brighter.diffuseScale * 7.0, plain.diffuseScale, 1e-6 * plain.diffuseScale);
     EXPECT_GT(brighter.diffuseError, plain.diffuseError);
+}
+
+// The figures are ratios, so a map and the same map scaled by a power of two give the same
+// figures; that holds up to radiance near the float maximum, where sums in floats would
+// overflow to infinity and the errors become NaN.
+TEST(MeasureFidelity, RadianceNearTheFloatMaximumGivesTheFiguresOfTheMapScaledDown) {
+    RadianceMap huge = test::RandomMap(120, 60, 5);
+    RadianceMap plain(120, 60);
+    const float top = std::numeric_limits<float>::max();
+    for (int y = 0; y < huge.Height(); ++y) {
+        for (int x = 0; x < huge.Width(); ++x) {
+            const LinearRgb v = huge.At(x, y);
+            // Random values in [0, 1) lifted to the top of the float range, one of them all the
+            // way; the plain map is the same divided by 2^100.
+            const LinearRgb big{v.r * top, v.g * top, (x == 30 && y == 20) ? top : v.b * top};
+            huge.Set(x, y, big);
+            plain.Set(x, y,
+                      {std::ldexp(big.r, -100), std::ldexp(big.g, -100), std::ldexp(big.b, -100)});
+        }
+    }
+    const auto figures = [](const RadianceMap& map) {
+        const MapResponse response = ComputeMapResponse(map, 1000);
+        const EnergySampling sampling = SampleByEnergy(map, EnergySampler::MedianCut, 16);
+        return MeasureFidelity(
+            response, MeterLightsOf(sampling.samples, RegionLightEnergies(map, sampling.regions)));
+    };
+    const FidelityFigures big = figures(huge);
+    const FidelityFigures small = figures(plain);
+    for (const double value : {big.diffuseError, big.diffuseScaledError, big.diffuseScale,
+                               big.glossyError, big.glossyScaledError, big.glossyScale}) {
+        EXPECT_TRUE(std::isfinite(value)) << value;
+    }
+    EXPECT_NEAR(big.diffuseError, small.diffuseError, 1e-6);
+    EXPECT_NEAR(big.diffuseScaledError, small.diffuseScaledError, 1e-6);
+    EXPECT_NEAR(big.diffuseScale, small.diffuseScale, 1e-6);
+    EXPECT_NEAR(big.glossyError, small.glossyError, 1e-6);
+    EXPECT_NEAR(big.glossyScale, small.glossyScale, 1e-6);
+    ASSERT_TRUE(big.meanDirectionError.has_value());
+    EXPECT_NEAR(*big.meanDirectionError, small.meanDirectionError.value_or(-1.0), 1e-9);
 }
 
 TEST(MeasureFidelity, ABlackMapAndNoLights) {

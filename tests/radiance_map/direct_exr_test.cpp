@@ -34,6 +34,7 @@ struct Written {
     bool tiled = false;
     int x = 0;  // data window origin
     int y = 0;
+    std::vector<OIIO::TypeDesc> perChannel = {};  // a type a channel, when they differ
 };
 
 // Values with everything the readers must carry alike: fractions, values above 1, a sun,
@@ -57,6 +58,7 @@ bool Write(const fs::path& path, const Written& how) {
     const int channels = static_cast<int>(how.channels.size());
     OIIO::ImageSpec spec(how.width, how.height, channels, how.type);
     spec.channelnames = how.channels;
+    spec.channelformats = how.perChannel;
     spec.alpha_channel = -1;
     for (int c = 0; c < channels; ++c) {
         if (how.channels[c] == "A")
@@ -96,6 +98,15 @@ class DirectExrTest : public ::testing::Test {
             {"window.exr", 50, 25, {"R", "G", "B"}, OIIO::TypeDesc::HALF, false, 3, 2},
             {"extra_channel.exr", 32, 16, {"R", "G", "B", "Z"}, OIIO::TypeDesc::FLOAT},
             {"y_alpha.exr", 32, 16, {"Y", "A"}, OIIO::TypeDesc::HALF},
+            {"mixed.exr",
+             32,
+             16,
+             {"R", "G", "B"},
+             OIIO::TypeDesc::FLOAT,
+             false,
+             0,
+             0,
+             {OIIO::TypeDesc::HALF, OIIO::TypeDesc::FLOAT, OIIO::TypeDesc::HALF}},
         };
         for (const Written& how : written) {
             const fs::path path = folder_ / how.name;
@@ -138,6 +149,8 @@ TEST_F(DirectExrTest, BothRoadsGiveTheSamePixelsRadianceAndMessages) {
 
         EXPECT_EQ(directMap.status.message(), libraryMap.status.message());
         EXPECT_EQ(directMap.cleanedPixels, libraryMap.cleanedPixels);
+        EXPECT_EQ(directMap.clampedPixels, libraryMap.clampedPixels);
+        EXPECT_EQ(directMap.largestFinite, libraryMap.largestFinite);
         EXPECT_EQ(directMap.floatingPoint, libraryMap.floatingPoint);
         EXPECT_EQ(directMap.sourceWidth, libraryMap.sourceWidth);
         EXPECT_EQ(directMap.sourceHeight, libraryMap.sourceHeight);
@@ -145,6 +158,8 @@ TEST_F(DirectExrTest, BothRoadsGiveTheSamePixelsRadianceAndMessages) {
 
         EXPECT_EQ(directDome.status.message(), libraryDome.status.message());
         EXPECT_EQ(directDome.cleanedPixels, libraryDome.cleanedPixels);
+        EXPECT_EQ(directDome.clampedPixels, libraryDome.clampedPixels);
+        EXPECT_EQ(directDome.largestFinite, libraryDome.largestFinite);
         EXPECT_TRUE(std::ranges::equal(directDome.image.Pixels(), libraryDome.image.Pixels()));
         EXPECT_TRUE(SameFloats(directDome.image.Radiance().Values(),
                                libraryDome.image.Radiance().Values()));
@@ -163,9 +178,10 @@ TEST_F(DirectExrTest, TheDirectRoadTakesPlainExrFilesOnly) {
             taken.push_back(file.filename().string());
     }
     std::sort(taken.begin(), taken.end());
-    EXPECT_EQ(taken, (std::vector<std::string>{"exr_named.png", "float_rgba.exr", "half_rgb.exr",
-                                               "half_y.exr", "studio.exr", "sunset.exr",
-                                               "tiled.exr", "truncated.exr", "window.exr"}));
+    EXPECT_EQ(taken,
+              (std::vector<std::string>{"exr_named.png", "float_rgba.exr", "half_rgb.exr",
+                                        "half_y.exr", "mixed.exr", "studio.exr", "sunset.exr",
+                                        "tiled.exr", "truncated.exr", "window.exr"}));
     SetDirectExrReading(false);
     EXPECT_EQ(OpenExrDirectly(folder_ / "half_rgb.exr"), nullptr);
 }

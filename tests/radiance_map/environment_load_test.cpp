@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <OpenImageIO/imageio.h>
 
@@ -87,8 +88,16 @@ TEST_F(EnvironmentLoadTest, FailedLoadChangesNothing) {
     image.UndoAddLevel("First");
     const RadianceMap before = image.Radiance();
     testing::WriteWholeFile(temp_ / "broken.exr", "not an image at all");
-    for (const fs::path& file : {temp_ / "broken.exr", temp_ / "missing.exr"}) {
-        EXPECT_FALSE(LoadEnvironmentFile(image, file, settings_, folder_).status.ok());
+    // A named pipe would block the load and a device never end it (the window's Import image
+    // then hung at "Loading image"): they fail at once, saying what they are.
+    ASSERT_EQ(::mkfifo((temp_ / "pipe.exr").c_str(), 0644), 0);
+    for (const fs::path& file :
+         {temp_ / "broken.exr", temp_ / "missing.exr", temp_ / "pipe.exr", fs::path("/dev/zero")}) {
+        const Status status = LoadEnvironmentFile(image, file, settings_, folder_).status;
+        EXPECT_FALSE(status.ok());
+        if (file.filename() == "pipe.exr" || file == "/dev/zero") {
+            EXPECT_NE(status.message().find(", not a file"), std::string::npos) << status.message();
+        }
         EXPECT_EQ(image.Radiance(), before);
         EXPECT_EQ(image.Undos(), 1);
         EXPECT_EQ(image.GetPixel(0, 0).red, 1);

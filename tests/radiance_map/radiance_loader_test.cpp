@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exr_fixtures.h"
+#include "files/dome_image_load.h"
 #include "radiance/radiance_resample.h"
 #include "temp_folder.h"
 
@@ -74,26 +75,52 @@ TEST(RadianceLoaderTest, ExrKeepsItsEnergyOnFullAndHalfDomes) {
               LoadRadianceMap(Env("studio.exr"), 600, 300).map);
 }
 
-// NaN, infinite and negative values count as 0, and the load counts the pixels that held one.
-TEST(RadianceLoaderTest, BadValuesCountAsZeroAndAreCounted) {
+// NaN, -infinity and negative values count as 0; +infinity (a sun too bright for the file's
+// format) counts as the format's largest finite value, so the light stays the brightest rather
+// than vanishing. The load counts the pixels of either kind, by both roads a file is decoded.
+TEST(RadianceLoaderTest, BadValuesCountAsZeroInfinityAsTheLargestValueAndAreCounted) {
     const int width = 64, height = 32;
-    std::vector<float> rgb(width * height * 3, 1.0f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const std::vector<std::pair<int, float>> bad = {{0, nan}, {5, inf}, {6, -inf}, {300, -2.0f}};
-    for (const auto& [pixel, value] : bad)
-        rgb[pixel * 3 + 1] = value;
-    rgb[5 * 3 + 2] = nan;  // two bad channels in one pixel count once
-    TempFolder folder;
-    ASSERT_TRUE(WriteFloatImage(folder / "bad.exr", width, height, rgb));
-    const RadianceLoadResult loaded = LoadRadianceMap(folder / "bad.exr", 64, 32);
-    ASSERT_TRUE(loaded.status.ok()) << loaded.status.message();
-    EXPECT_EQ(loaded.cleanedPixels, 4);
-    for (float v : loaded.map.Values())
-        ASSERT_TRUE(std::isfinite(v) && v >= 0.0f);
-    EXPECT_EQ(loaded.map.At(0, 0), (LinearRgb{1.0f, 0.0f, 1.0f}));
-    EXPECT_EQ(loaded.map.At(5, 0), (LinearRgb{1.0f, 0.0f, 0.0f}));
-    EXPECT_EQ(loaded.map.At(1, 0), (LinearRgb{1.0f, 1.0f, 1.0f}));
+    const struct {
+        OIIO::TypeDesc type;
+        const char* name;
+        float largest;
+    } formats[] = {
+        {OIIO::TypeDesc::FLOAT, "float.exr", std::numeric_limits<float>::max()},
+        {OIIO::TypeDesc::HALF, "half.exr", 65504.0f},
+    };
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.name);
+        std::vector<float> rgb(width * height * 3, 1.0f);
+        const std::vector<std::pair<int, float>> bad = {
+            {0, nan}, {5, inf}, {6, -inf}, {300, -2.0f}, {301, inf}};
+        for (const auto& [pixel, value] : bad)
+            rgb[pixel * 3 + 1] = value;
+        rgb[5 * 3 + 2] = nan;    // an infinite and an invalid channel: the pixel counts for both
+        rgb[301 * 3 + 0] = inf;  // two infinite channels in one pixel count once
+        TempFolder folder;
+        ASSERT_TRUE(WriteFloatImage(folder / format.name, width, height, rgb, false, format.type));
+        const RadianceLoadResult loaded = LoadRadianceMap(folder / format.name, 64, 32);
+        ASSERT_TRUE(loaded.status.ok()) << loaded.status.message();
+        EXPECT_EQ(loaded.cleanedPixels, 4);
+        EXPECT_EQ(loaded.clampedPixels, 2);
+        EXPECT_EQ(loaded.largestFinite, format.largest);
+        for (float v : loaded.map.Values())
+            ASSERT_TRUE(std::isfinite(v) && v >= 0.0f);
+        EXPECT_EQ(loaded.map.At(0, 0), (LinearRgb{1.0f, 0.0f, 1.0f}));
+        EXPECT_EQ(loaded.map.At(5, 0), (LinearRgb{1.0f, format.largest, 0.0f}));
+        EXPECT_EQ(loaded.map.At(1, 0), (LinearRgb{1.0f, 1.0f, 1.0f}));
+        EXPECT_TRUE(std::isfinite(Luminance(loaded.map.TotalEnergy())));
+
+        // The wrapper image's load decodes a float file once for both; its radiance is the same.
+        const DomeImageLoad dome = LoadDomeImageDecodingOnce(folder / format.name, true);
+        ASSERT_TRUE(dome.status.ok()) << dome.status.message();
+        EXPECT_EQ(dome.cleanedPixels, 4);
+        EXPECT_EQ(dome.clampedPixels, 2);
+        EXPECT_EQ(dome.largestFinite, format.largest);
+        EXPECT_EQ(dome.image.Radiance(), LoadRadianceMap(folder / format.name, 600, 300).map);
+    }
 }
 
 // 8-bit files are decoded from sRGB: the shipped PNG and JPEG of the same environment give

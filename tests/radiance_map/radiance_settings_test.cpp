@@ -15,6 +15,7 @@ using testing::WriteWholeFile;
 RadianceSettings Changed() {
     RadianceSettings s;
     s.lightCount = 256;
+    s.horizon = "free";
     s.cellRule = "region";
     s.lightColours = "energy";
     s.exportFrame = "map";
@@ -29,8 +30,8 @@ TEST(RadianceSettingsTest, SavesAndReadsBackEveryField) {
     EXPECT_EQ(ReadWholeFile(file),
               "Halvane radiance settings... Halvane 2.1\r\n"
               "; The radiance road's settings: one \"key = value\" a line, read by their keys.\r\n"
-              "Light count = 256\r\nEnergy cells = region\r\nLight colours = energy\r\n"
-              "Export frame = map\r\nExport rotation = -90.5\r\n"
+              "Light count = 256\r\nHorizon = free\r\nEnergy cells = region\r\n"
+              "Light colours = energy\r\nExport frame = map\r\nExport rotation = -90.5\r\n"
               "; End of HV radiance settings...\r\n");
     const RadianceSettingsRead read = ReadRadianceSettings(file);
     EXPECT_TRUE(read.problems.empty());
@@ -47,6 +48,7 @@ TEST(RadianceSettingsTest, MissingFileGivesDefaultsAndIsWritten) {
     EXPECT_EQ(settings, RadianceSettings{});
     EXPECT_EQ(settings.lightCount, 64);
     EXPECT_EQ(settings.cellRule, "voronoi");
+    EXPECT_EQ(settings.horizon, "split");
     EXPECT_EQ(ReadWholeFile(file), RadianceSettingsText(RadianceSettings{}));
     EXPECT_TRUE(prompter.shown().empty());
 }
@@ -63,6 +65,7 @@ TEST(RadianceSettingsTest, BadValuesFallBackOneByOne) {
         {"Light count = 4097", "Light count \"4097\""},
         {"Light count = 12abc", "Light count \"12abc\""},
         {"Energy cells = nearest", "Energy cells \"nearest\""},
+        {"Horizon = below", "Horizon \"below\""},
         {"Light colours = ", "Light colours \"\""},
         {"Export frame = maya", "Export frame \"maya\""},
         {"Export up axis = X", "Export up axis \"X\""},

@@ -182,6 +182,61 @@ TEST_F(RigFiles, EnergiesAddUpToTheMapTotal) {
     EXPECT_NEAR(sum.b / rig.map.totalEnergy.b, 1.0, 1e-9);
 }
 
+// A rig's energies stand for its map only while they add up to the map's total, channel by
+// channel, within kRigEnergySumTolerance: a rig read back adds up, and rigs whose energies have
+// been tampered with (huge, summing to infinity, eight times the total, light where the map has
+// none) are told apart with the reason.
+TEST_F(RigFiles, EnergiesThatDoNotAddUpToTheMapTotalAreFound) {
+    ASSERT_TRUE(WriteLightRig(Rig(), folder_ / "a.json").ok());
+    const RigReadResult read = ReadLightRigJson(folder_ / "a.json");
+    ASSERT_TRUE(read.status.ok()) << read.status.message();
+    EXPECT_EQ(RigEnergySumProblem(read.rig), "");
+
+    const struct {
+        const char* name;
+        std::function<void(LightRig&)> change;
+        const char* problem;  ///< empty: it still adds up
+    } cases[] = {
+        {"within the tolerance",
+         [](LightRig& rig) { rig.lights[0].energy.r += 0.9e-3 * rig.map.totalEnergy.r; }, ""},
+        {"beyond the tolerance",
+         [](LightRig& rig) { rig.lights[0].energy.g += 1.1e-3 * rig.map.totalEnergy.g; },
+         "add up to 1.001 times the map's total energy in green"},
+        {"every light 1e308",
+         [](LightRig& rig) {
+             for (RigLight& light : rig.lights)
+                 light.energy = {1e308, 1e308, 1e308};
+         },
+         "add up to no finite number in red"},
+        {"eight times the total",
+         [](LightRig& rig) {
+             for (RigLight& light : rig.lights)
+                 light.energy = {8 * light.energy.r, 8 * light.energy.g, 8 * light.energy.b};
+         },
+         "add up to 8 times the map's total energy in red"},
+        {"light where the map holds none",
+         [](LightRig& rig) {
+             rig.map.totalEnergy.b = 0.0;
+             for (RigLight& light : rig.lights)
+                 light.energy.b = 0.25;
+         },
+         "add up to 16 in blue, where the map holds none"},
+        {"no light where the map holds none",
+         [](LightRig& rig) {
+             rig.map.totalEnergy.b = 0.0;
+             for (RigLight& light : rig.lights)
+                 light.energy.b = 0.0;
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LightRig rig = read.rig;
+        c.change(rig);
+        EXPECT_EQ(RigEnergySumProblem(rig), c.problem);
+    }
+}
+
 TEST_F(RigFiles, JsonKeepsToItsSchema) {
     const json schema = json::parse(testing::ReadWholeFile(HV_RIG_SCHEMA_FILE));
     for (const RigOrientation& orientation :
@@ -195,6 +250,23 @@ TEST_F(RigFiles, JsonKeepsToItsSchema) {
     broken["lights"][3]["energy"][1] = -1.0;
     broken["map"]["dome"] = "quarter";
     EXPECT_EQ(testing::SchemaViolations(schema, broken).size(), 2u);
+}
+
+// The keys stand in the documented order, the map's record before the long list of lights, as
+// a person reading the file (or a streaming reader) expects them.
+TEST_F(RigFiles, JsonKeysComeInTheDocumentedOrder) {
+    const std::string text = RigJsonText(Rig());
+    std::size_t previous = 0;
+    for (const char* key :
+         {"\"format\"", "\"version\"", "\"map\"", "\"orientation\"", "\"lights\""}) {
+        const std::size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << key;
+        EXPECT_GT(at, previous) << key << " out of order in\n" << text.substr(0, 400);
+        previous = at;
+    }
+    const std::size_t light = text.find("\"index\"");
+    EXPECT_LT(light, text.find("\"direction\""));
+    EXPECT_LT(text.find("\"direction\""), text.find("\"energy\""));
 }
 
 TEST_F(RigFiles, CsvHasAHeaderAndOneLineALight) {
@@ -339,7 +411,8 @@ INSTANTIATE_TEST_SUITE_P(
                [](json& d) {
                    d["lights"][2]["direction"] = {0, 0, 0};
                },
-               "", "light 3"},
+               // Counted from 0, as the file's lists and their "index" count.
+               "", "light 2 "},
         BadRig{"ShortDirection",
                [](json& d) {
                    d["lights"][0]["direction"] = {1, 0};

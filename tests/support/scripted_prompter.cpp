@@ -70,4 +70,18 @@ std::optional<std::filesystem::path> ScriptedPrompter::ChooseFileToSave(
     return NextFile(request);
 }
 
+std::optional<SaveFileChoice> ScriptedPrompter::ChooseFileAndTypeToSave(
+    const FileDialogRequest& request) {
+    std::optional<std::filesystem::path> file = NextFile(request);
+    int type = -1;
+    if (!saveTypes_.empty()) {
+        type = saveTypes_.front();
+        saveTypes_.pop_front();
+    }
+    if (!file) {
+        return std::nullopt;
+    }
+    return SaveFileChoice{std::move(*file), type};
+}
+
 }  // namespace hv::testing

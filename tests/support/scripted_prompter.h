@@ -28,6 +28,9 @@ class ScriptedPrompter : public Prompter {
     void QueueAnswer(PromptAnswer answer) { answers_.push_back(answer); }
     /// Queues the result of the next file dialog (nullopt: the user cancels).
     void QueueFile(std::optional<std::filesystem::path> file) { files_.push_back(std::move(file)); }
+    /// Queues the type the next ChooseFileAndTypeToSave answers with (its file comes from
+    /// QueueFile); without one it answers -1 (unknown).
+    void QueueSaveType(int filterIndex) { saveTypes_.push_back(filterIndex); }
     /// Queues the answer of the next settings dialog (nullopt: the user cancels).
     void QueueNumbers(std::optional<NumberDialogAnswer> answer) { numbers_.push_back(answer); }
     /// Queues the answer of the next colour picker (nullopt: the user cancels).
@@ -43,6 +46,8 @@ class ScriptedPrompter : public Prompter {
         const FileDialogRequest& request) override;
     std::optional<std::filesystem::path> ChooseFileToSave(
         const FileDialogRequest& request) override;
+    std::optional<SaveFileChoice> ChooseFileAndTypeToSave(
+        const FileDialogRequest& request) override;
     std::optional<NumberDialogAnswer> AskNumbers(const NumberDialogRequest& request) override;
     std::optional<std::int32_t> PickColour(const ColourPickRequest& request) override;
 
@@ -52,7 +57,8 @@ class ScriptedPrompter : public Prompter {
     const std::vector<ColourPickRequest>& colourPicks() const { return colourPicks_; }
     /// Whether every queued answer, file, number answer and colour was used.
     bool ScriptUsedUp() const {
-        return answers_.empty() && files_.empty() && numbers_.empty() && colours_.empty();
+        return answers_.empty() && files_.empty() && numbers_.empty() && colours_.empty() &&
+               saveTypes_.empty();
     }
 
   private:
@@ -61,6 +67,7 @@ class ScriptedPrompter : public Prompter {
 
     std::deque<PromptAnswer> answers_;
     std::deque<std::optional<std::filesystem::path>> files_;
+    std::deque<int> saveTypes_;
     std::vector<Shown> shown_;
     std::vector<FileDialogRequest> dialogs_;
     std::deque<std::optional<NumberDialogAnswer>> numbers_;

@@ -4,6 +4,7 @@
 // tests hold, so that no test depends on timing).
 
 #include <QGroupBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,6 +20,7 @@
 #include "window/analysis/fidelity_panel.h"
 #include "window/analysis/fidelity_tracker.h"
 #include "window/analysis/sphere_preview_view.h"
+#include "window/preferences/preferences_dialog.h"
 #include "window_test_support.h"
 
 using hv::testing::StartedWindow;
@@ -136,6 +138,12 @@ class AnalysisFidelityTest : public QObject {
     void StatusDetailShowsTheErrorAfterSamplerAndUndo();
     void StatusFigureText_data();
     void StatusFigureText();
+    void ResetPreferencesShowsTheRealAutoUpdate();
+    void PreviewOfAnotherStateSaysSoWithoutAutoUpdate();
+    void FiguresKeepOneFormat_data();
+    void FiguresKeepOneFormat();
+    void PlotAxisHoldsALargerSolution_data();
+    void PlotAxisHoldsALargerSolution();
 };
 
 // One light on a uniform white sphere: 4 pi of energy, E = pi everywhere from the map, and the
@@ -433,6 +441,131 @@ void AnalysisFidelityTest::StatusFigureText() {
     const hv::StatusLine line;
     QVERIFY(
         !line.FitText(text, hv::StatusLine::kDetailLimit, true).endsWith(QStringLiteral("...")));
+}
+
+// "Reset preferences ..." turns automatic updates off (the default): the analysis window must show
+// it, or the user waits for figures that never come. Turned on again, it catches up at once.
+void AnalysisFidelityTest::ResetPreferencesShowsTheRealAutoUpdate() {
+    MeterFixture meter(AtOnce());
+    meter.window.Buffer().SetRadiance(SkyWithSun(0.2f, 4000.0f));
+    hv::FidelityPanel* panel = meter.OpenPanel();
+    auto* analysis = meter.window.findChild<hv::AnalysisWindow*>();
+    QVERIFY(analysis->AutoUpdateButton()->isChecked());
+    QVERIFY(!analysis->UpdateButton()->isEnabled());
+    {
+        hv::PreferencesDialog dialog(meter.window);
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdRemovePreferencesFile"))->click();
+    }
+    QVERIFY(!meter.window.Settings().updateAnalysis);
+    QVERIFY(!analysis->AutoUpdateButton()->isChecked());
+    QVERIFY(analysis->UpdateButton()->isEnabled());
+
+    // Off, as shown: a change leaves the figures as they were.
+    meter.Change(Row(3));
+    QTRY_VERIFY(!meter.tracker.Working());
+    QVERIFY(!panel->Text().contains(QStringLiteral("3 lights")));
+    // On again: the figures of the solution as it is now, and of every change after.
+    analysis->AutoUpdateButton()->click();
+    QVERIFY(meter.window.Settings().updateAnalysis);
+    QTRY_VERIFY(panel->Text().contains(QStringLiteral("3 lights")));
+    meter.Change(Row(5));
+    QTRY_VERIFY(panel->Text().contains(QStringLiteral("5 lights")));
+    analysis->close();
+}
+
+// Without "Auto-update" the tracker previews only the newest state; the panel asked for an older
+// one must not promise "Computing..." for a picture that never comes.
+void AnalysisFidelityTest::PreviewOfAnotherStateSaysSoWithoutAutoUpdate() {
+    MeterFixture meter(AtOnce());
+    meter.window.Buffer().SetRadiance(SkyWithSun(0.2f, 4000.0f));
+    meter.Change(Row(4));
+    hv::FidelityPanel* panel = meter.OpenPanel();
+    auto* analysis = meter.window.findChild<hv::AnalysisWindow*>();
+    QTRY_VERIFY(!panel->Preview()->Picture().isNull());
+    analysis->AutoUpdateButton()->click();  // off
+    QVERIFY(!meter.window.Settings().updateAnalysis);
+
+    // Another map (its preview must be made anew) and another solution.
+    meter.window.Buffer().SetRadiance(SkyWithSun(0.3f, 2000.0f));
+    meter.Change(Row(6));
+    QTRY_VERIFY(!meter.tracker.Working() && !meter.tracker.PreviewPicture().isNull());
+    QVERIFY(meter.tracker.PreviewGeneration() > 0);
+    QVERIFY(panel->Preview()->Picture().isNull());
+    QCOMPARE(panel->Preview()->Placeholder(),
+             QStringLiteral("Changed since the last update: press Update."));
+    analysis->UpdateButton()->click();
+    QTRY_VERIFY(!panel->Preview()->Picture().isNull());
+    analysis->close();
+}
+
+void AnalysisFidelityTest::PlotAxisHoldsALargerSolution_data() {
+    QTest::addColumn<double>("lights");
+    QTest::addColumn<double>("most");  // the end of the lights' axis
+    QTest::newRow("within the curve") << 700.0 << 1024.0;
+    QTest::newRow("the curve's end") << 1024.0 << 1024.0;
+    QTest::newRow("3,000 lights") << 3000.0 << 4096.0;
+    QTest::newRow("the most a solution holds") << 32767.0 << 32768.0;
+}
+
+// A solution of more lights than the curve's 1,024 is drawn where it belongs on a longer axis,
+// not at 1,024.
+void AnalysisFidelityTest::PlotAxisHoldsALargerSolution() {
+    QFETCH(double, lights);
+    QFETCH(double, most);
+    hv::ErrorCurvePlot plot;
+    plot.resize(300, 190);
+    std::vector<hv::ErrorCurvePoint> curve;
+    for (const int count : hv::ErrorCurveCounts())
+        curve.push_back({count, 0.1 / count, 0.08 / count, 0.2 / count, 0.15 / count});
+    plot.SetCurve(curve);
+    plot.SetSolutionPoint(QPointF(lights, 0.01));
+    QCOMPARE(plot.MostLights(), most);
+    const QRectF area = plot.PlotArea();
+    const double share = (plot.Place(lights, 0.01)->x() - area.left()) / area.width();
+    QVERIFY(std::abs(share - std::log2(lights) / std::log2(most)) < 1e-9);
+    const double curveEnd = (plot.Place(1024, 0.01)->x() - area.left()) / area.width();
+    QVERIFY(std::abs(curveEnd - 10.0 / std::log2(most)) < 1e-9);
+    const QImage picture = plot.grab().toImage();
+    QVERIFY(!picture.isNull());
+}
+
+void AnalysisFidelityTest::FiguresKeepOneFormat_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("energy");
+    QTest::addColumn<QString>("scaleText");
+    QTest::addColumn<QString>("energyText");
+    QTest::newRow("scale one, small map") << 1.0 << 12.5678 << "at scale 1.000"
+                                          << "12.57";
+    QTest::newRow("bright map") << 0.375 << 14380.254 << "at scale 0.375"
+                                << "14380.25";
+    QTest::newRow("very bright map") << 1.02 << 3.5e7 << "at scale 1.020"
+                                     << "35000000.00";
+    QTest::newRow("dim map") << 2.5 << 0.001234 << "at scale 2.500"
+                             << "0.00123";
+}
+
+// The figures read alike whatever their size: three decimals for every scale, two for every
+// energy, never an exponent.
+void AnalysisFidelityTest::FiguresKeepOneFormat() {
+    QFETCH(double, scale);
+    QFETCH(double, energy);
+    QFETCH(QString, scaleText);
+    QFETCH(QString, energyText);
+    hv::FidelityReading reading;
+    reading.hasMap = reading.hasSolution = true;
+    reading.lights = 64;
+    reading.figures.diffuseScale = scale;
+    reading.figures.glossyScale = scale;
+    reading.lightsEnergy = energy;
+    reading.mapEnergy = energy;
+    QStringList lines;
+    for (const std::string& line : hv::ReadingLines(reading))
+        lines << QString::fromStdString(line);
+    const QString text = lines.join('\n');
+    QCOMPARE(text.count(scaleText), 2);
+    QVERIFY2(lines.last() == QStringLiteral("Total energy %1 (map %1)").arg(energyText),
+             qPrintable(lines.last()));
+    QVERIFY(!text.contains(QStringLiteral("e+")) && !text.contains(QStringLiteral("e-")));
 }
 
 QTEST_MAIN(AnalysisFidelityTest)

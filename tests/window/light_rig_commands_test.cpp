@@ -6,9 +6,11 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -149,6 +151,16 @@ class LightRigCommandsTest : public QObject {
     void FitNoticeKeepsSmallErrorsReadable_data();
     void FitNoticeKeepsSmallErrorsReadable();
     void PreferencesRoundTripThroughTheRadianceSettingsFile();
+    void UndoAndRedoGiveBackTheSameLightsAndEnergies_data();
+    void UndoAndRedoGiveBackTheSameLightsAndEnergies();
+    void FitShowsProgressAndStopsOnEscapeOrQuit_data();
+    void FitShowsProgressAndStopsOnEscapeOrQuit();
+    void FitOfFittedEnergiesAnswersAtOnce();
+    void ExportAddsTheEndingOfTheChosenType_data();
+    void ExportAddsTheEndingOfTheChosenType();
+    void ImportSaysOnlyJsonRigsImport_data();
+    void ImportSaysOnlyJsonRigsImport();
+    void DialogsOpenInTheLastGoodFolder();
     void SavedSolutionTakesEnergyColours_data();
     void SavedSolutionTakesEnergyColours();
 };
@@ -348,7 +360,10 @@ void LightRigCommandsTest::ExportNamesThePicturesFile() {
                                  : file == QLatin1String("default")
                                      ? window.Folder().DefaultImageFile().string()
                                      : std::string();
-    QCOMPARE(rig.rig.map.file, expected);
+    // Relative to the rig's folder: the bare name for a picture beside it.
+    QCOMPARE(rig.rig.map.file, hv::RigMapFileFor(expected, folder / "rig.json"));
+    if (file == QLatin1String("imported"))
+        QCOMPARE(rig.rig.map.file, std::string("sunset.png"));
     QVERIFY(fixture.prompter.shown().empty());
 }
 
@@ -437,6 +452,32 @@ void LightRigCommandsTest::ImportMakesTheSolutionWithItsEnergies() {
         QVERIFY(Dot(a.direction, b.direction) > 1.0 - 1e-12);
         QVERIFY(std::abs(a.energy.g - b.energy.g) <= 1e-6 * std::abs(a.energy.g));
         QCOMPARE(a.locked, b.locked);
+    }
+
+    // Energies that do not add up to the map's total (eight times it, or to infinity) are not
+    // taken even on the map the rig names: the map's cells give them, and the notice says why.
+    const struct {
+        double factor;  ///< 0: every light 1e308
+        const char* said;
+    } tampered[] = {{8.0, "add up to 8 times the map's total energy in red"},
+                    {0.0, "add up to no finite number in red"}};
+    for (const auto& t : tampered) {
+        hv::LightRig rig = first.rig;
+        for (hv::RigLight& light : rig.lights) {
+            light.energy = t.factor == 0.0
+                               ? hv::RgbEnergy{1e308, 1e308, 1e308}
+                               : hv::RgbEnergy{light.energy.r * t.factor, light.energy.g * t.factor,
+                                               light.energy.b * t.factor};
+        }
+        QVERIFY(hv::WriteLightRig(rig, folder / "tampered.json").ok());
+        fixture->prompter.QueueFile(folder / "tampered.json");
+        Item(window, "mnuImportLightRig")->trigger();
+        QCOMPARE(window.LastNotice(),
+                 QStringLiteral("Light rig imported: 16 lights from tampered.json, energies from "
+                                "this map (its own ") +
+                     QString::fromUtf8(t.said) + QStringLiteral(")"));
+        QVERIFY(hv::SolutionEnergySource(window.Buffer().Radiance(), window.GetSolution(),
+                                         window.RadianceState()) != hv::EnergySource::LightRig);
     }
 
     // On another map the rig's energies would be wrong: the map's own cells give them.
@@ -535,7 +576,8 @@ void LightRigCommandsTest::FitImprovesTheEnergiesAndKeepsThePositions() {
         qPrintable(window.LastNotice()));
     QVERIFY(window.LastNotice().contains(QStringLiteral(" \u2192 ")));
     QVERIFY(window.GetSolution() == positions);
-    QCOMPARE(window.CurrentUndoLevel(), level);
+    // A level of its own: one undo takes back the fit alone.
+    QCOMPARE(window.CurrentUndoLevel(), level + 1);
     QVERIFY(hv::SolutionEnergySource(map, positions, window.RadianceState()) ==
             hv::EnergySource::Fitted);
     const std::vector<hv::LightEnergy> after =
@@ -561,12 +603,14 @@ void LightRigCommandsTest::FitLeavesEnergiesItCannotImprove() {
     const hv::RadianceMap& map = window.Buffer().Radiance();
     const std::vector<hv::LightEnergy> before =
         hv::SolutionLightEnergies(map, window.GetSolution(), window.RadianceState());
+    const long level = window.CurrentUndoLevel();
     Item(window, "mnuFitLightEnergies")->trigger();
     QVERIFY2(window.LastNotice().startsWith(
                  QStringLiteral("The fit could not improve the light energies; they were left "
                                 "as they were")),
              qPrintable(window.LastNotice()));
     QVERIFY(!window.RadianceState().keptEnergies);
+    QCOMPARE(window.CurrentUndoLevel(), level);
     const std::vector<hv::LightEnergy> after =
         hv::SolutionLightEnergies(map, window.GetSolution(), window.RadianceState());
     QVERIFY(after.size() == 1 && after[0].energy == before[0].energy);
@@ -779,6 +823,263 @@ void LightRigCommandsTest::SavedSolutionTakesEnergyColours() {
             QVERIFY2(b > r && b < 255, qPrintable(QStringLiteral("%1 %2 %3").arg(r).arg(g).arg(b)));
         }
     }
+}
+
+void LightRigCommandsTest::UndoAndRedoGiveBackTheSameLightsAndEnergies_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("regions");  // the cell rule "region"
+    QTest::newRow("variance minimisation, region energies") << "variance" << true;
+    QTest::newRow("median cut, region energies") << "median" << true;
+    QTest::newRow("median cut, Voronoi energies") << "median" << false;
+    QTest::newRow("rig import with its energies") << "import" << false;
+    QTest::newRow("fit") << "fit" << false;
+}
+
+// The level files keep whole pixels and no energies: undo then redo must still give back the
+// very lights and energies a command made, not positions moved by up to half a pixel with
+// Voronoi energies in place of the sampler's, the rig's or the fit's.
+void LightRigCommandsTest::UndoAndRedoGiveBackTheSameLightsAndEnergies() {
+    QFETCH(QString, command);
+    QFETCH(bool, regions);
+    auto fixture = StartedWindow();
+    hv::MainWindow& window = *fixture->window;
+    window.Buffer().SetRadiance(SunMap(450, 60));
+    window.RadianceState().settings.cellRule = regions ? "region" : "voronoi";
+    // A level before the command's, for the undo to go back to.
+    window.SetSolution({{10, 10, true}});
+    window.StoreSolutionUndoLevel();
+    TempFolder folder;
+    if (command == QLatin1String("variance")) {
+        Sample(*fixture, "mnuVarianceMinimisation", 24);
+    } else if (command == QLatin1String("median")) {
+        Sample(*fixture, "mnuMedianCut", 24);
+    } else if (command == QLatin1String("import")) {
+        Sample(*fixture, "mnuVarianceMinimisation", 24);
+        Item(window, "mnuFitLightEnergies")->trigger();
+        fixture->prompter.QueueFile(folder / "rig.json");
+        Item(window, "mnuExportLightRig")->trigger();
+        window.SetSolution({{10, 10, true}});
+        window.StoreSolutionUndoLevel();
+        fixture->prompter.QueueFile(folder / "rig.json");
+        Item(window, "mnuImportLightRig")->trigger();
+        QVERIFY(window.LastNotice().endsWith(QStringLiteral(", with its energies")));
+    } else {
+        Sample(*fixture, "mnuMedianCut", 32);
+        Item(window, "mnuFitLightEnergies")->trigger();
+        QVERIFY2(window.LastNotice().startsWith(QStringLiteral("Light energies fitted")),
+                 qPrintable(window.LastNotice()));
+    }
+    const hv::RadianceMap& map = window.Buffer().Radiance();
+    const hv::Solution made = window.GetSolution();
+    const hv::EnergySource source = hv::SolutionEnergySource(map, made, window.RadianceState());
+    const std::vector<hv::LightEnergy> energies =
+        hv::SolutionLightEnergies(map, made, window.RadianceState());
+    const hv::EnergySource expected = command == QLatin1String("import")
+                                          ? hv::EnergySource::LightRig
+                                      : command == QLatin1String("fit") ? hv::EnergySource::Fitted
+                                      : regions ? hv::EnergySource::SamplerRegions
+                                                : hv::EnergySource::VoronoiCells;
+    QVERIFY(source == expected);
+
+    Trigger(window, QStringLiteral("mnuSolutionUndo"));
+    QCOMPARE(window.LastNotice(), QStringLiteral("Changes to solution undone"));
+    if (command == QLatin1String("fit")) {
+        // The fit's level alone: the same lights with the energies from before the fit.
+        QCOMPARE(window.GetSolution(), made);
+        QVERIFY(hv::SolutionEnergySource(map, made, window.RadianceState()) ==
+                hv::EnergySource::VoronoiCells);
+    } else {
+        QVERIFY(window.GetSolution() != made);
+    }
+    Trigger(window, QStringLiteral("mnuSolutionRedo"));
+    QCOMPARE(window.LastNotice(), QStringLiteral("Changes to solution redone"));
+    QCOMPARE(window.GetSolution(), made);
+    QVERIFY(hv::SolutionEnergySource(map, made, window.RadianceState()) == expected);
+    const std::vector<hv::LightEnergy> again =
+        hv::SolutionLightEnergies(map, made, window.RadianceState());
+    QCOMPARE(again.size(), energies.size());
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        QVERIFY(again[i].energy == energies[i].energy);
+        QCOMPARE(again[i].solidAngle, energies[i].solidAngle);
+    }
+}
+
+void LightRigCommandsTest::FitShowsProgressAndStopsOnEscapeOrQuit_data() {
+    QTest::addColumn<bool>("quit");  // Ctrl+Q (File > Quit) rather than Esc
+    QTest::newRow("Esc") << false;
+    QTest::newRow("Ctrl+Q") << true;
+}
+
+// A fit of many lights takes a while: the window shows its progress, veils its toolbars, keeps
+// File > Quit, and stops the fit at once on Esc or Quit with the energies as they were.
+void LightRigCommandsTest::FitShowsProgressAndStopsOnEscapeOrQuit() {
+    QFETCH(bool, quit);
+    auto fixture = StartedWindow();
+    hv::MainWindow& window = *fixture->window;
+    window.Buffer().SetRadiance(SunMap(450, 60));
+    Sample(*fixture, "mnuVarianceMinimisation", 1024);
+    const long level = window.CurrentUndoLevel();
+    bool stopped = false;
+    bool busyWhileWorking = false;
+    bool quitUsable = false;
+    QList<int> percents;
+    QObject::connect(&window, &hv::MainWindow::StatusShown,
+                     [&](const QString&, const QString& detail, int progress) {
+                         if (detail != QLatin1String("Fitting energies") || progress < 1)
+                             return;
+                         percents.append(progress);
+                         if (stopped)
+                             return;
+                         stopped = true;
+                         busyWhileWorking = window.BackgroundWorkRunning() &&
+                                            window.Toolbar(hv::ToolbarKind::Solution)->Busy() &&
+                                            !window.Action("mnuSolution")->isEnabled();
+                         quitUsable = window.Action("mnuQuit")->isEnabled();
+                         if (quit) {
+                             window.Action("mnuQuit")->trigger();
+                         } else {
+                             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                             QApplication::sendEvent(&window, &escape);
+                         }
+                     });
+    Item(window, "mnuFitLightEnergies")->trigger();
+    QVERIFY(stopped);
+    QVERIFY(busyWhileWorking);
+    QVERIFY(quitUsable);
+    QVERIFY(std::is_sorted(percents.begin(), percents.end()));
+    QVERIFY(!window.RadianceState().keptEnergies);
+    QVERIFY(!window.BackgroundWorkRunning());
+    QVERIFY(!window.Toolbar(hv::ToolbarKind::Solution)->Busy());
+    if (quit) {
+        QVERIFY(window.IsShutDown());
+        return;
+    }
+    QCOMPARE(window.LastNotice(),
+             QStringLiteral("Fit light energies stopped: the energies were left as they were"));
+    QCOMPARE(window.CurrentUndoLevel(), level);
+    QVERIFY(window.Action("mnuSolution")->isEnabled());
+}
+
+// A second fit of fitted energies has nothing to win: a bound on what any fit can reach says so
+// before the equations are built (which take the better part of a minute for 4,096 lights).
+void LightRigCommandsTest::FitOfFittedEnergiesAnswersAtOnce() {
+    auto fixture = StartedWindow();
+    hv::MainWindow& window = *fixture->window;
+    window.Buffer().SetRadiance(SunMap(450, 60));
+    Sample(*fixture, "mnuMedianCut", 48);
+    Item(window, "mnuFitLightEnergies")->trigger();
+    QVERIFY(window.LastNotice().startsWith(QStringLiteral("Light energies fitted")));
+    const std::vector<hv::LightEnergy> fitted = window.RadianceState().keptEnergies->energies;
+    const long level = window.CurrentUndoLevel();
+    QList<int> percents;
+    QObject::connect(&window, &hv::MainWindow::StatusShown,
+                     [&](const QString&, const QString& detail, int progress) {
+                         if (detail == QLatin1String("Fitting energies"))
+                             percents.append(progress);
+                     });
+    Item(window, "mnuFitLightEnergies")->trigger();
+    QVERIFY2(window.LastNotice().startsWith(
+                 QStringLiteral("The light energies are fitted already (diffuse error ")),
+             qPrintable(window.LastNotice()));
+    QCOMPARE(window.CurrentUndoLevel(), level);
+    QVERIFY(window.RadianceState().keptEnergies->energies.size() == fitted.size());
+    for (std::size_t i = 0; i < fitted.size(); ++i)
+        QVERIFY(window.RadianceState().keptEnergies->energies[i].energy == fitted[i].energy);
+    // The equations' phase never started: the progress jumps from its start to its end.
+    for (const int percent : percents)
+        QVERIFY2(percent == 0 || percent == 100, qPrintable(QString::number(percent)));
+}
+
+void LightRigCommandsTest::ExportAddsTheEndingOfTheChosenType_data() {
+    QTest::addColumn<int>("type");  // the filter's type chosen in the dialog (-1: not told)
+    QTest::addColumn<QString>("written");
+    QTest::newRow("JSON") << 0 << "lights.json";
+    QTest::newRow("CSV") << 1 << "lights.csv";
+    QTest::newRow("USD text layer") << 2 << "lights.usda";
+    QTest::newRow("type not told") << -1 << "lights.json";
+}
+
+void LightRigCommandsTest::ExportAddsTheEndingOfTheChosenType() {
+    QFETCH(int, type);
+    QFETCH(QString, written);
+    auto fixture = StartedWindow();
+    hv::MainWindow& window = *fixture->window;
+    window.Buffer().SetRadiance(SunMap(450, 60));
+    window.SetSolution({{450, 60, true}, {100, 200, true}});
+    TempFolder folder;
+    fixture->prompter.QueueFile(folder / "lights");
+    if (type >= 0)
+        fixture->prompter.QueueSaveType(type);
+    Item(window, "mnuExportLightRig")->trigger();
+    QVERIFY(std::filesystem::exists(folder / written.toStdString()));
+    QCOMPARE(hv::testing::FilesIn(folder.path()).size(), std::size_t(1));
+    QVERIFY2(window.LastNotice().endsWith(written), qPrintable(window.LastNotice()));
+}
+
+void LightRigCommandsTest::ImportSaysOnlyJsonRigsImport_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("CSV") << "lights.csv"
+                         << "is a CSV rig";
+    QTest::newRow("USD") << "lights.usda"
+                         << "is a USD text layer rig";
+}
+
+void LightRigCommandsTest::ImportSaysOnlyJsonRigsImport() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    auto fixture = StartedWindow();
+    hv::MainWindow& window = *fixture->window;
+    window.Buffer().SetRadiance(SunMap(450, 60));
+    window.SetSolution({{450, 60, true}, {100, 200, true}});
+    TempFolder folder;
+    fixture->prompter.QueueFile(folder / name.toStdString());
+    Item(window, "mnuExportLightRig")->trigger();
+    const hv::Solution before = window.GetSolution();
+    fixture->prompter.QueueFile(folder / name.toStdString());
+    Item(window, "mnuImportLightRig")->trigger();
+    QCOMPARE(window.GetSolution(), before);
+    QCOMPARE(window.LastNotice(), QStringLiteral("No light rig was imported"));
+    QCOMPARE(fixture->prompter.shown().size(), std::size_t(1));
+    const QString message = QString::fromStdString(fixture->prompter.shown().front().text);
+    QVERIFY2(message.contains(kind) && message.contains(QStringLiteral("only JSON light rigs")),
+             qPrintable(message));
+    QVERIFY(!message.contains(QStringLiteral("not valid JSON")));
+}
+
+// The rig dialogs open where the user last put a rig, not in the program's folder, and a failed
+// export (a folder that cannot take the file) is not remembered.
+void LightRigCommandsTest::DialogsOpenInTheLastGoodFolder() {
+    auto fixture = StartedWindow();
+    hv::MainWindow& window = *fixture->window;
+    window.Buffer().SetRadiance(SunMap(450, 60));
+    window.SetSolution({{450, 60, true}, {100, 200, true}});
+    TempFolder good;
+    fixture->prompter.QueueFile(good / "a.json");
+    Item(window, "mnuExportLightRig")->trigger();
+    QVERIFY(std::filesystem::exists(good / "a.json"));
+    // A "folder" that is a file: the write fails.
+    TempFolder other;
+    WriteWholeFile(other / "file", "not a folder");
+    fixture->prompter.QueueFile(other / "file" / "b.json");
+    fixture->prompter.QueueFile(std::nullopt);
+    Item(window, "mnuExportLightRig")->trigger();
+    QCOMPARE(window.LastNotice(), QStringLiteral("An error occured while exporting the light rig"));
+    Item(window, "mnuExportLightRig")->trigger();
+    const std::vector<hv::FileDialogRequest>& dialogs = fixture->prompter.dialogs();
+    QCOMPARE(dialogs.size(), std::size_t(3));
+    QCOMPARE(dialogs.back().initialFolder, good.path());
+    // Before any rig: not the program's folder (a dialog with no folder opens where the program
+    // runs), but the home folder when nothing better is known.
+    auto fresh = StartedWindow();
+    fresh->window->Buffer().SetRadiance(SunMap(450, 60));
+    fresh->window->SetSolution({{450, 60, true}});
+    fresh->prompter.QueueFile(std::nullopt);
+    Item(*fresh->window, "mnuExportLightRig")->trigger();
+    QVERIFY(!fresh->prompter.dialogs().front().initialFolder.empty());
+    QVERIFY(std::filesystem::is_directory(fresh->prompter.dialogs().front().initialFolder));
+    QVERIFY(fresh->prompter.dialogs().front().initialFolder !=
+            fresh->window->Folder().DataFolder());
 }
 
 QTEST_MAIN(LightRigCommandsTest)

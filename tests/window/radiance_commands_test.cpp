@@ -2,6 +2,7 @@
 // lighting fidelity figures under the analysis window, the cell rule of the preferences and the
 // radiance settings file.
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include "settings/radiance_settings.h"
 #include "window/analysis/fidelity_panel.h"
 #include "window/preferences/preferences_dialog.h"
+#include "window/preferences/preferences_texts.h"
 #include "window_test_support.h"
 
 using hv::testing::StartedWindow;
@@ -42,6 +44,8 @@ class RadianceCommandsTest : public QObject {
     void CancelledDialogRunsNothing();
     void FidelityFiguresFollowTheSolution();
     void PreferencesSetTheCellRule();
+    void CellRuleTakesEffectAtOnce();
+    void LightCountDialogAnswersEnter();
 };
 
 void RadianceCommandsTest::ItemsFollowTheSolutionMenusOwn() {
@@ -170,6 +174,46 @@ void RadianceCommandsTest::PreferencesSetTheCellRule() {
              std::string("region"));
     box->setChecked(false);
     QCOMPARE(window.RadianceState().settings.cellRule, std::string("voronoi"));
+}
+
+// "Every change takes effect at once": the rule's box measures the solution again, and the
+// figures and the status line's detail follow without an "Update".
+void RadianceCommandsTest::CellRuleTakesEffectAtOnce() {
+    auto fixture = StartedWindow();
+    hv::MainWindow& window = *fixture->window;
+    window.Settings().updateAnalysis = true;
+    GiveSun(window);
+    fixture->prompter.QueueNumbers(hv::NumberDialogAnswer{16.0, 0.0});
+    Item(window, "mnuMedianCut")->trigger();
+    hv::testing::Trigger(window, QStringLiteral("mnuanalyzeSolution"));
+    hv::FidelityPanel* panel = window.findChild<hv::FidelityPanel*>();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !panel->Busy() && panel->Text().contains(QStringLiteral("by Voronoi cells")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.StandingDetail().isEmpty(), 20000);
+    const QString voronoiFigure = window.StandingDetail();
+
+    hv::PreferencesDialog dialog(window);
+    dialog.findChild<QCheckBox*>(QStringLiteral("chkRegionCells"))->setChecked(true);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Text().contains(QStringLiteral("by the sampler's regions")),
+                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.StandingDetail() != voronoiFigure, 20000);
+    dialog.findChild<QCheckBox*>(QStringLiteral("chkRegionCells"))->setChecked(false);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Text().contains(QStringLiteral("by Voronoi cells")), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.StandingDetail(), voronoiFigure, 20000);
+    // The box has its caption and its help, as every row of the page.
+    QVERIFY(dialog.findChild<QAbstractButton*>(QStringLiteral("cmdHelpRegionCells")) != nullptr);
+    const hv::HelpText help =
+        hv::PreferencesHelpText(hv::PreferencesHelp::RegionCells, QStringLiteral("2.1"));
+    QCOMPARE(help.title, QStringLiteral("Light energies help"));
+}
+
+// The light count is one number: Enter in its box answers the dialog, as on the desktop.
+void RadianceCommandsTest::LightCountDialogAnswersEnter() {
+    auto fixture = StartedWindow();
+    GiveSun(*fixture->window);
+    fixture->prompter.QueueNumbers(hv::NumberDialogAnswer{8.0, 0.0});
+    Item(*fixture->window, "mnuMedianCut")->trigger();
+    QVERIFY(fixture->prompter.numberDialogs().front().enterAccepts);
 }
 
 QTEST_MAIN(RadianceCommandsTest)

@@ -1,12 +1,14 @@
 // Solution "Relax lights": the samples move on the radiance map as the model's relaxation moves
 // them, in one undo level, with progress in the status line; locked samples stay.
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QtTest>
 
 #include "base/rounding.h"
 #include "radiance/energy_samplers.h"
 #include "radiance/light_relaxation.h"
+#include "window/toolbars/toolbar_widget.h"
 #include "window_test_support.h"
 
 using hv::testing::StartedWindow;
@@ -37,6 +39,7 @@ class RelaxLightsTest : public QObject {
     void MovesTheSamplesAsTheModelDoesInOneUndoLevel();
     void LockedSamplesStayAndNothingToMoveLeavesNoLevel();
     void NeedsASolution();
+    void KeysWaitAndToolbarsShowTheWork();
 };
 
 void RelaxLightsTest::MovesTheSamplesAsTheModelDoesInOneUndoLevel() {
@@ -60,22 +63,24 @@ void RelaxLightsTest::MovesTheSamplesAsTheModelDoesInOneUndoLevel() {
     const hv::SolutionRelaxation expected = hv::RelaxSolution(BandedSky(), sampled);
     QVERIFY(expected.samples != sampled);
     QCOMPARE(window.GetSolution(), expected.samples);
-    QCOMPARE(window.LastNotice(),
-             QStringLiteral("Lights relaxed in %1 passes").arg(expected.passes));
+    // The notice gives the diffuse error before and after, which relaxing does not promise
+    // to lower.
+    QVERIFY2(window.LastNotice().startsWith(
+                 QStringLiteral("Lights relaxed in %1 passes").arg(expected.passes)),
+             qPrintable(window.LastNotice()));
+    QVERIFY(window.LastNotice().contains(QStringLiteral(" \u2192 ")));
     QCOMPARE(window.CurrentUndoLevel(), level + 1);
     QVERIFY(!percents.isEmpty());
     QVERIFY(std::is_sorted(percents.begin(), percents.end()));
     QCOMPARE(percents.back(), 100);
     QVERIFY(window.Action("mnuSolution")->isEnabled());
 
-    // Undo levels keep whole pixels.
+    // The level files keep whole pixels, the window the exact positions beside them: undo
+    // and redo give back the very samples.
     hv::testing::Trigger(window, QStringLiteral("mnuSolutionUndo"));
-    hv::Solution stored = sampled;
-    for (hv::Sample& sample : stored) {
-        sample.x = hv::RoundHalfEven(sample.x);
-        sample.y = hv::RoundHalfEven(sample.y);
-    }
-    QCOMPARE(window.GetSolution(), stored);
+    QCOMPARE(window.GetSolution(), sampled);
+    hv::testing::Trigger(window, QStringLiteral("mnuSolutionRedo"));
+    QCOMPARE(window.GetSolution(), expected.samples);
 }
 
 void RelaxLightsTest::LockedSamplesStayAndNothingToMoveLeavesNoLevel() {
@@ -87,7 +92,7 @@ void RelaxLightsTest::LockedSamplesStayAndNothingToMoveLeavesNoLevel() {
     const long level = window.CurrentUndoLevel();
     Item(window, "mnuRelaxLights")->trigger();
     QCOMPARE(window.GetSolution(), locked);
-    QCOMPARE(window.LastNotice(), QStringLiteral("The lights are relaxed already: none moved"));
+    QCOMPARE(window.LastNotice(), QStringLiteral("Every sample is locked: no light was moved"));
     QCOMPARE(window.CurrentUndoLevel(), level);
 
     // One free sample among locked ones moves; the locked ones stay to the bit.
@@ -107,6 +112,43 @@ void RelaxLightsTest::NeedsASolution() {
     QCOMPARE(window.LastNotice(), QStringLiteral("There is no solution at this time"));
     QVERIFY(window.GetSolution().empty());
     QCOMPARE(window.CurrentUndoLevel(), level);
+}
+
+// While the relaxation works on its copies, the window must not change what it works on: a
+// character key ("+" brightens the image) is ignored, the toolbars are veiled and say why.
+void RelaxLightsTest::KeysWaitAndToolbarsShowTheWork() {
+    auto fixture = StartedWindow();
+    hv::MainWindow& window = *fixture->window;
+    window.Buffer().SetRadiance(BandedSky());
+    fixture->prompter.QueueNumbers(hv::NumberDialogAnswer{256.0, 0.0});
+    Item(window, "mnuVarianceMinimisation")->trigger();
+    const std::vector<std::uint8_t> image(window.Buffer().Pixels().begin(),
+                                          window.Buffer().Pixels().end());
+    bool pressed = false;
+    bool veiled = false;
+    QObject::connect(
+        &window, &hv::MainWindow::StatusShown, [&](const QString&, const QString& detail, int) {
+            if (pressed || detail != QLatin1String("Relaxing lights") ||
+                !window.BackgroundWorkRunning())
+                return;
+            pressed = true;
+            veiled = window.Toolbar(hv::ToolbarKind::FileDisplay)->Busy() &&
+                     window.Toolbar(hv::ToolbarKind::Solution)->Busy();
+            QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
+            QApplication::sendEvent(&window, &plus);
+        });
+    Item(window, "mnuRelaxLights")->trigger();
+    QVERIFY(pressed);
+    QVERIFY(veiled);
+    QVERIFY(std::equal(image.begin(), image.end(), window.Buffer().Pixels().begin(),
+                       window.Buffer().Pixels().end()));
+    QVERIFY(window.LastNotice().startsWith(QStringLiteral("Lights relaxed in ")));
+    QVERIFY(!window.Toolbar(hv::ToolbarKind::Solution)->Busy());
+    // Afterwards the key works again.
+    QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
+    QApplication::sendEvent(&window, &plus);
+    QVERIFY(!std::equal(image.begin(), image.end(), window.Buffer().Pixels().begin(),
+                        window.Buffer().Pixels().end()));
 }
 
 QTEST_MAIN(RelaxLightsTest)

@@ -94,6 +94,7 @@ class SettingsDialogTest : public QObject {
     void ShowSettingsDialogAnswers();
     void CaptionsAndInfoShowTheirHelp();
     void InfoOpensTheInformationWindow();
+    void EnterAnswersWhenTheRequestSaysSo();
     void EnterPressesTheFocusedButton_data();
     void EnterPressesTheFocusedButton();
 };
@@ -450,6 +451,27 @@ void SettingsDialogTest::EnterPressesTheFocusedButton() {
     QCOMPARE(shown, help);
     // Enter in the field or leaving it took the typed value whatever happened next.
     QCOMPARE(dialog.Value(0), 3.0);
+}
+
+// The radiance road's one-number questions close on Enter with the typed value; the others keep
+// their Enter for taking the value only.
+void SettingsDialogTest::EnterAnswersWhenTheRequestSaysSo() {
+    for (const bool accepts : {true, false}) {
+        NumberDialogRequest request = OneValue(64, 1, 4096);
+        request.enterAccepts = accepts;
+        FilterDialog dialog(request);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        hv::SettingTextBox* box = dialog.TextBox(0);
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, QStringLiteral("300"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(dialog.isVisible(), !accepts);
+        QCOMPARE(dialog.Result().has_value(), accepts);
+        if (accepts)
+            QCOMPARE(dialog.Result()->value1, 300.0);
+        QCOMPARE(dialog.Value(0), 300.0);
+    }
 }
 
 QTEST_MAIN(SettingsDialogTest)

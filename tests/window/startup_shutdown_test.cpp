@@ -2,11 +2,15 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/undo/undo_level_file.h"
 #include "window/info/about_window.h"
 #include "window/main/status_line.h"
-#include "window/toolbars/toolbar_widget.h"
 #include "window/main/viewport_widget.h"
+#include "window/toolbars/toolbar_widget.h"
 #include "window_test_support.h"
 
 using hv::testing::FilesIn;
@@ -51,6 +55,7 @@ class StartupShutdownTest : public QObject {
     void FoldStripFoldsAndUnfolds();
     void ShutdownWritesSettingsAndBackupAndEmptiesTheUndoFolder();
     void QuitClosesOtherWindowsAndRunsOnce();
+    void OwnFilesThatAreLinksAreNotWrittenThrough();
     void WindowWithoutArtworkStillStarts();
     void ImageProgressReachesTheStatusLine();
 };
@@ -282,6 +287,39 @@ void StartupShutdownTest::QuitClosesOtherWindowsAndRunsOnce() {
     std::filesystem::remove(fixture.data / "HV_Settings.2pm");
     fixture.window->Shutdown();
     QVERIFY(!std::filesystem::exists(fixture.data / "HV_Settings.2pm"));
+}
+
+// The program's own files in its folder that are symbolic links (to files anywhere) are
+// neither read nor written through: start-up says so and uses the defaults, and Quit leaves the
+// files they lead to as they were.
+void StartupShutdownTest::OwnFilesThatAreLinksAreNotWrittenThrough() {
+    WindowFixture fixture;
+    hv::testing::TempFolder outside;
+    const std::vector<std::string> names = {"HV_Settings.2pm", "HV_Radiance.2pm", "Temp_Buffer.bmp",
+                                            "Temp_Buffer.exr"};
+    for (const std::string& name : names) {
+        hv::testing::WriteWholeFile(outside / name, "a file outside the program's folder");
+        std::filesystem::create_symlink(outside / name, fixture.data / name);
+    }
+    // The default settings start with the import dialog, which is cancelled here.
+    fixture.prompter.QueueFile(std::nullopt);
+    fixture.window->Startup();
+    const auto told = [&fixture](const std::string& part) {
+        return std::count_if(
+            fixture.prompter.shown().begin(), fixture.prompter.shown().end(),
+            [&part](const auto& shown) { return shown.text.find(part) != std::string::npos; });
+    };
+    QCOMPARE(told((fixture.data / "HV_Settings.2pm").string() + "\" is a symbolic link"), 1);
+    QCOMPARE(told((fixture.data / "HV_Radiance.2pm").string() + "\" is a symbolic link"), 1);
+    fixture.window->Settings().gridSize = 33;
+    QVERIFY(fixture.window->close());
+    // Quit says that the settings could not be saved, and why.
+    QCOMPARE(told("The settings could not be saved."), 1);
+    for (const std::string& name : names) {
+        QCOMPARE(hv::testing::ReadWholeFile(outside / name),
+                 std::string("a file outside the program's folder"));
+        QVERIFY(std::filesystem::is_symlink(fixture.data / name));
+    }
 }
 
 void StartupShutdownTest::WindowWithoutArtworkStillStarts() {

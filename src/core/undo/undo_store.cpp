@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "base/atomic_write.h"
+#include "base/path_kind.h"
 #include "base/text_file.h"
 
 namespace hv {
@@ -75,8 +76,8 @@ std::string UndoStore::FolderRefusal() const {
         return {};  // made when it is needed
     }
     const std::string quoted = "\"" + folder_.string() + "\"";
-    if (S_ISLNK(info.st_mode)) {
-        return "The undo folder " + quoted + " is a symbolic link";
+    if (std::string refusal = SymbolicLinkRefusal(folder_, "The undo folder"); !refusal.empty()) {
+        return refusal;
     }
     if (S_ISDIR(info.st_mode) && info.st_uid != ::geteuid()) {
         return "The undo folder " + quoted + " belongs to another user";

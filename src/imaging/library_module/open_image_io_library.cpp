@@ -41,7 +41,9 @@ ImageLayout LayoutOf(const OIIO::ImageSpec& spec) {
     layout.floatingFormat = spec.format.is_floating_point();
     for (const OIIO::TypeDesc& format : spec.channelformats) {
         layout.floatingChannels.push_back(format.is_floating_point());
+        layout.halfChannels.push_back(format == OIIO::TypeDesc::HALF);
     }
+    layout.halfFormat = spec.format == OIIO::TypeDesc::HALF;
     layout.channelNames = spec.channelnames;
     return layout;
 }

@@ -90,6 +90,13 @@ AnalysisWindow::AnalysisWindow(MainWindow& owner)
     setFixedSize(kWidth, kHeight);
     BuildControls();
     connect(&owner_, &MainWindow::AnalysisRefreshRequested, this, [this] { Reload(); });
+    connect(&owner_, &MainWindow::SettingsReplaced, this, [this] { ShowAutoUpdateSetting(); });
+}
+
+void AnalysisWindow::ShowAutoUpdateSetting() {
+    const bool autoUpdate = owner_.Settings().updateAnalysis;
+    chkAutoUpdate_->setChecked(autoUpdate);
+    cmdUpdate_->setEnabled(!autoUpdate);
 }
 
 void AnalysisWindow::BuildControls() {
@@ -124,9 +131,7 @@ void AnalysisWindow::BuildControls() {
 }
 
 void AnalysisWindow::Open() {
-    const bool autoUpdate = owner_.Settings().updateAnalysis;
-    chkAutoUpdate_->setChecked(autoUpdate);
-    cmdUpdate_->setEnabled(!autoUpdate);
+    ShowAutoUpdateSetting();
     const QRect mainFrame = owner_.frameGeometry();
     move(mainFrame.right() + 1, mainFrame.top());
     show();
@@ -187,6 +192,10 @@ void AnalysisWindow::DrawNoDataMark() {
 void AnalysisWindow::AutoUpdateClicked(bool on) {
     owner_.Settings().updateAnalysis = on;
     cmdUpdate_->setEnabled(!on);
+    // Following from now on starts from the solution as it is now.
+    if (on) {
+        Reload();
+    }
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* event) {

@@ -60,6 +60,8 @@ class AnalysisWindow : public QWidget {
     bool DrawHueHistogram(const std::optional<HueHistogramPlot>& plot);
     void DrawNoDataMark();
     void AutoUpdateClicked(bool on);
+    /// "Auto-update" and "Update" as the settings say (on opening, after a reset).
+    void ShowAutoUpdateSetting();
 
     MainWindow& owner_;
     QLabel* lblColour_ = nullptr;

@@ -1,14 +1,17 @@
 #include "window/analysis/error_curve_plot.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace hv {
 namespace {
 
-constexpr double kMostLights = 1024.0;
+// The axis's end when the solution fits under it (the curve's last point).
+constexpr double kCurveLights = 1024.0;
 // Errors below this (a hundred-thousandth) are drawn at it: the log scale has no zero.
 constexpr double kLeastError = 1e-5;
 constexpr int kLeft = 46;
@@ -32,7 +35,8 @@ ErrorCurvePlot::ErrorCurvePlot(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("picErrorCurve"));
     setToolTip(QStringLiteral(
         "Diffuse error of median cut and variance minimisation on this map against the number "
-        "of lights; the dot is the current solution"));
+        "of lights, with the energies of the cell rule in force (Preferences, Solution: \"Light "
+        "energies by sampler regions\"); the dot is the current solution"));
     setAutoFillBackground(false);
 }
 
@@ -51,6 +55,17 @@ void ErrorCurvePlot::SetSolutionPoint(std::optional<QPointF> lightsAndError) {
     update();
 }
 
+void ErrorCurvePlot::SetRegionEnergies(bool regions) {
+    regionEnergies_ = regions;
+    update();
+}
+
+double ErrorCurvePlot::MostLights() const {
+    if (!point_ || !(point_->x() > kCurveLights))
+        return kCurveLights;
+    return std::pow(2.0, std::ceil(std::log2(std::min(point_->x(), 1e9))));
+}
+
 QRectF ErrorCurvePlot::PlotArea() const {
     return QRectF(kLeft, kTop, std::max(1, width() - kLeft - kRight),
                   std::max(1, height() - kTop - kBottom));
@@ -65,8 +80,8 @@ std::pair<double, double> ErrorCurvePlot::ErrorRange() const {
     };
     if (curve_) {
         for (const ErrorCurvePoint& point : *curve_) {
-            take(point.medianCut);
-            take(point.varianceMinimisation);
+            take(regionEnergies_ ? point.medianCut : point.medianCutVoronoi);
+            take(regionEnergies_ ? point.varianceMinimisation : point.varianceMinimisationVoronoi);
         }
     }
     if (point_)
@@ -85,7 +100,8 @@ std::optional<QPointF> ErrorCurvePlot::Place(double lights, double error) const 
         return std::nullopt;
     const QRectF area = PlotArea();
     const auto [low, high] = ErrorRange();
-    const double xShare = std::log2(std::clamp(lights, 1.0, kMostLights)) / std::log2(kMostLights);
+    const double most = MostLights();
+    const double xShare = std::log2(std::clamp(lights, 1.0, most)) / std::log2(most);
     const double yShare =
         (std::log10(std::clamp(ClampedError(error), low, high)) - std::log10(low)) /
         (std::log10(high) - std::log10(low));
@@ -109,13 +125,26 @@ void ErrorCurvePlot::paintEvent(QPaintEvent*) {
     painter.setFont(small);
 
     // Grid and labels: powers of four along the lights, decades along the error.
-    for (double lights = 1.0; lights <= kMostLights; lights *= 4.0) {
-        const double x = Place(lights, low)->x();
+    // A solution beyond the curve's 1,024 lights stretches the axis to hold it.
+    const double most = MostLights();
+    std::vector<double> ticks;
+    for (double lights = 1.0; lights <= most; lights *= 4.0)
+        ticks.push_back(lights);
+    if (ticks.back() < most)
+        ticks.push_back(most);
+    const QFontMetrics tickMetrics(small);
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const double x = Place(ticks[i], low)->x();
         painter.setPen(QColor(225, 225, 225));
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+        // A label too close to the next one ("1024" before "2048") gives way to it.
+        const QString label = QString::number(static_cast<int>(ticks[i]));
+        if (i + 1 < ticks.size() &&
+            Place(ticks[i + 1], low)->x() - x < tickMetrics.horizontalAdvance(label) + 6)
+            continue;
         painter.setPen(Qt::black);
         painter.drawText(QRectF(x - 20, area.bottom() + 2, 40, 12), Qt::AlignHCenter | Qt::AlignTop,
-                         QString::number(static_cast<int>(lights)));
+                         label);
     }
     for (double error = low; error <= high * 1.0001; error *= 10.0) {
         const double y = Place(1.0, error)->y();
@@ -128,7 +157,8 @@ void ErrorCurvePlot::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::black);
     painter.drawRect(area);
     painter.drawText(QRectF(area.left(), area.bottom() + 14, area.width(), 12), Qt::AlignHCenter,
-                     QStringLiteral("number of lights"));
+                     regionEnergies_ ? QStringLiteral("number of lights (region energies)")
+                                     : QStringLiteral("number of lights (Voronoi energies)"));
 
     painter.setRenderHint(QPainter::Antialiasing, true);
     const auto drawCurve = [&](QRgb colour, double ErrorCurvePoint::*field) {
@@ -149,8 +179,10 @@ void ErrorCurvePlot::paintEvent(QPaintEvent*) {
         for (const ErrorCurvePoint& point : *curve_)
             painter.drawEllipse(*Place(point.lights, point.*field), 1.8, 1.8);
     };
-    drawCurve(kMedianCutColour, &ErrorCurvePoint::medianCut);
-    drawCurve(kVarianceColour, &ErrorCurvePoint::varianceMinimisation);
+    drawCurve(kMedianCutColour,
+              regionEnergies_ ? &ErrorCurvePoint::medianCut : &ErrorCurvePoint::medianCutVoronoi);
+    drawCurve(kVarianceColour, regionEnergies_ ? &ErrorCurvePoint::varianceMinimisation
+                                               : &ErrorCurvePoint::varianceMinimisationVoronoi);
     if (point_) {
         const QPointF at = *Place(point_->x(), point_->y());
         painter.setPen(QPen(Qt::white, 1.5));

@@ -12,7 +12,8 @@
 namespace hv {
 
 /// What more lights buy on this map: the diffuse error of median cut and of variance
-/// minimisation against the number of lights (1 ... 1024), both axes logarithmic, with the current
+/// minimisation against the number of lights (1 ... 1024, further for a larger solution), both
+/// axes logarithmic, with the current
 /// solution as a point and a legend. Painted with QPainter; "Computing..." until the curve is
 /// there.
 class ErrorCurvePlot : public QWidget {
@@ -30,6 +31,16 @@ class ErrorCurvePlot : public QWidget {
     /// The current solution: its number of lights and diffuse error (a fraction); nothing
     /// without one.
     void SetSolutionPoint(std::optional<QPointF> lightsAndError);
+
+    /// Which energies the curves show: the samplers' regions' (true) or their lights' Voronoi
+    /// cells' (false, the default), so that a sampled solution sits on its curve under the cell
+    /// rule that measures it.
+    void SetRegionEnergies(bool regions);
+    bool RegionEnergies() const { return regionEnergies_; }
+
+    /// The lights' axis runs from 1 to this: 1,024, or the next power of two that holds the
+    /// solution's point.
+    double MostLights() const;
 
     /// What shows without a curve ("Computing..." unless told otherwise).
     void SetPlaceholder(const QString& text);
@@ -55,6 +66,7 @@ class ErrorCurvePlot : public QWidget {
 
     std::optional<std::vector<ErrorCurvePoint>> curve_;
     std::optional<QPointF> point_;
+    bool regionEnergies_ = false;
     QString placeholder_ = QStringLiteral("Computing...");
 };
 

@@ -109,6 +109,11 @@ FidelityPanel::FidelityPanel(MainWindow& owner, AnalysisWindow& analysis)
         ShowReading();
     });
     connect(analysis.UpdateButton(), &QPushButton::clicked, this, [this] { Reload(); });
+    // Turned on, "Auto-update" catches up with the solution at once, as the analysis does.
+    connect(analysis.AutoUpdateButton(), &QPushButton::clicked, this, [this](bool on) {
+        if (on)
+            Reload();
+    });
     connect(&analysis, &QObject::destroyed, this, &QWidget::close);
     analysis.installEventFilter(this);
     tracker_->SetWantsPictures(true);
@@ -189,6 +194,8 @@ void FidelityPanel::ShowReading() {
     for (const std::string& line : reading->lines)
         lines << QString::fromStdString(line);
     text_->setText(lines.join(QLatin1Char('\n')));
+    // The curves follow the cell rule that measured these figures.
+    plot_->SetRegionEnergies(owner_.RadianceState().settings.cellRule == "region");
     if (reading->hasMap && reading->hasSolution)
         plot_->SetSolutionPoint(QPointF(double(reading->lights), reading->figures.diffuseError));
     else
@@ -203,11 +210,14 @@ void FidelityPanel::ShowReading() {
     } else {
         plot_->SetPlaceholder(QStringLiteral("Computing..."));
         preview_->SetPlaceholder(QStringLiteral("Computing..."));
+        // A picture may be in already (or never come for this state): say which.
+        ShowPreview();
     }
     emit Updated();
 }
 
 void FidelityPanel::ShowCurve() {
+    plot_->SetRegionEnergies(owner_.RadianceState().settings.cellRule == "region");
     plot_->SetCurve(tracker_->Curve());
 }
 
@@ -218,8 +228,13 @@ void FidelityPanel::ShowPreview() {
         preview_->SetPicture(QImage());
         return;
     }
-    if (tracker_->PreviewGeneration() <= wanted_)
+    if (tracker_->PreviewGeneration() <= wanted_) {
         preview_->SetPicture(tracker_->PreviewPicture());
+    } else if (preview_->Picture().isNull()) {
+        // The tracker previews only the newest state; the one asked for will never come, and
+        // "Computing..." would stand for good.
+        preview_->SetPlaceholder(QStringLiteral("Changed since the last update: press Update."));
+    }
 }
 
 void ShowFidelityPanel(MainWindow& window, AnalysisWindow& analysis) {

@@ -2,6 +2,7 @@
 
 #include <QThreadPool>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 
@@ -35,9 +36,14 @@ double LightsEnergy(const std::vector<MeterLight>& lights) {
     return sum;
 }
 
+// Two decimals as the errors have, never an exponent: "14.38", "14380.25"; only energies below
+// a hundredth keep three significant digits.
 std::string EnergyText(double energy) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4g", energy);
+    char text[64];
+    if (std::abs(energy) < 0.01 && energy != 0.0)
+        std::snprintf(text, sizeof text, "%.3g", energy);
+    else
+        std::snprintf(text, sizeof text, "%.2f", energy);
     return text;
 }
 

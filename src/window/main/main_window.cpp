@@ -147,6 +147,10 @@ std::optional<QPoint> MainWindow::SelCorner(std::string_view strCharCorner,
 bool MainWindow::ShowStatus(const QString& strMessage, const QString& strDetail, int bytProgress) {
     if (!strMessage.isEmpty()) {
         lastNotice_ = strMessage;
+        // A notice too long for its zone ends in "..."; the whole of it is the line's tooltip.
+        const bool cut = statusLine_.FitText(strMessage, StatusLine::kMessageLimit, false)
+                             .endsWith(QLatin1String("..."));
+        statusbar_->setToolTip(cut ? strMessage : QString());
     }
     if (!strDetail.isEmpty()) {
         progressShown_ = true;
@@ -267,6 +271,8 @@ void MainWindow::RunPendingEvents() {
 
 void MainWindow::StoreSolutionUndoLevel() {
     currentUndoLevel_ = undoStore_.SaveUndoLevel(solution_.GetSolution(), currentUndoLevel_ + 1);
+    // The store dropped its redo branch; what was kept beside those levels goes with them.
+    exactUndo_.DropFrom(currentUndoLevel_);
     const Status& saved = undoStore_.LastSaveStatus();
     if (saved) {
         undoWarningShown_ = false;

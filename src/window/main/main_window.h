@@ -3,7 +3,9 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +23,7 @@
 #include "imaging/image_buffer.h"
 #include "settings/app_settings.h"
 #include "window/info/about_window.h"
+#include "window/main/exact_undo_levels.h"
 #include "window/main/main_menus.h"
 #include "window/main/manual.h"
 #include "window/main/radiance_commands.h"
@@ -120,6 +123,12 @@ class MainWindow : public QMainWindow {
     bool StopSimulation() const { return blnStopSimulation_; }
     /// True once the shutdown sequence has run: nothing may be stored or drawn any more.
     bool IsShutDown() const { return shutDown_; }
+    /// True while a radiance command's work runs on a worker thread (Relax lights, Fit light
+    /// energies): the controls but File > Quit are disabled, the toolbars veiled, character
+    /// keys ignored (they would change the image under the work), and Esc asks it to stop.
+    bool BackgroundWorkRunning() const { return backgroundWork_; }
+    /// Whether the running background work was asked to stop (Esc, or the shutdown).
+    bool WorkStopRequested() const { return stopWork_; }
     /// True while the intensity analysis panel (F5) covers the viewport, until a redraw.
     bool HistogramPanelShown() const { return histogramPanelShown_; }
     void SetStopSimulation(bool stop) { blnStopSimulation_ = stop; }
@@ -195,6 +204,9 @@ class MainWindow : public QMainWindow {
   signals:
     /// A redraw found the analysis window open with automatic updates on: it is to reload.
     void AnalysisRefreshRequested();
+    /// The settings were replaced as a whole ("Reset preferences ..."): windows that show a
+    /// setting show it again.
+    void SettingsReplaced();
     /// The status line has just been drawn with these arguments (the progress box cleared by
     /// the end of work counts as detail " " with progress 0), before pending events run.
     void StatusShown(const QString& message, const QString& detail, int progress);
@@ -265,6 +277,15 @@ class MainWindow : public QMainWindow {
     void CmdMedianCut();
     void CmdVarianceMinimisation();
     void RunEnergySampler(EnergySampler sampler);
+    /// Runs `work` on a worker thread while the window paints (RunInBackground), as
+    /// BackgroundWorkRunning describes; `why` is the veiled toolbars' tooltip.
+    void RunRadianceWork(const QString& why, const std::function<void()>& work);
+    /// StoreSolutionUndoLevel for a radiance command (the energy-balanced samplers, Relax
+    /// lights, a rig import, Fit light energies): what the level file cannot hold, the exact
+    /// positions and the energies that go with them, is kept beside it for this run
+    /// (ExactUndoLevels), so that undo and redo give back exactly what was there. The other
+    /// commands keep the level files' whole pixels.
+    void StoreRadianceUndoLevel();
     /// Solution "Relax lights": the samples relaxed on the radiance map (RelaxSolution) on a
     /// worker thread, with progress, as one solution undo level.
     void CmdRelaxLights();
@@ -365,6 +386,9 @@ class MainWindow : public QMainWindow {
     std::optional<QPoint> varSelCornerB_;
     bool shutDown_ = false;
     bool histogramPanelShown_ = false;
+    bool backgroundWork_ = false;
+    std::atomic<bool> stopWork_{false};
+    ExactUndoLevels exactUndo_;
 
     StatusLine statusLine_;
     ViewportRenderer renderer_;

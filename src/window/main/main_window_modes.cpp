@@ -178,7 +178,21 @@ void MainWindow::BufferWheelScrolled(int scrollValue) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && keyPreview_) {
         const auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && widget->window() == this) {
+        if (widget != nullptr && widget->window() == this && backgroundWork_) {
+            // The work holds copies of the image and the solution: a key that changed them
+            // now would be lost or undone by its result. Esc asks it to stop; Ctrl+Q passes.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape) {
+                if (!stopWork_) {
+                    stopWork_ = true;
+                    ShowStatus(QStringLiteral("Stopping..."), QString(), 1);
+                }
+                return true;
+            }
+            if (CharacterCode(*key) != 0) {
+                return true;
+            }
+        } else if (widget != nullptr && widget->window() == this) {
             const int code = CharacterCode(*static_cast<QKeyEvent*>(event));
             if (code != 0) {
                 HandleCharacterKey(code);

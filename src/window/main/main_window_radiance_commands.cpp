@@ -7,14 +7,50 @@
 #include <QMenu>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "base/rounding.h"
+#include "files/startup_settings.h"
 #include "radiance/light_relaxation.h"
 #include "window/main/background_work.h"
 #include "window/main/main_menus.h"
 #include "window/main/main_window.h"
+#include "window/toolbars/toolbar_widget.h"
 
 namespace hv {
+namespace {
+
+/// The diffuse error of the solution before the relaxation (its energies as the meter takes
+/// them) and after (the relaxed lights' Voronoi energies, which a moved solution gets).
+std::pair<double, double> RelaxedDiffuseErrors(const RadianceMap& map, const MapResponse& response,
+                                               const Solution& before,
+                                               const RadianceCommandState& state,
+                                               const Solution& after) {
+    const FidelityFigures was =
+        MeasureFidelity(response, MeterLightsOf(before, SolutionLightEnergies(map, before, state)));
+    const FidelityFigures now =
+        MeasureFidelity(response, MeterLightsOf(after, VoronoiLightEnergies(map, after)));
+    return {was.diffuseError, now.diffuseError};
+}
+
+QString RelaxNotice(int passes, const std::optional<std::pair<double, double>>& diffuse) {
+    QString notice = passes == 1 ? QStringLiteral("Lights relaxed in 1 pass")
+                                 : QStringLiteral("Lights relaxed in %1 passes").arg(passes);
+    if (!diffuse) {
+        return notice;
+    }
+    const QString before = QString::fromStdString(PercentText(diffuse->first));
+    const QString after = QString::fromStdString(PercentText(diffuse->second));
+    // The relaxation lowers the spread of the map about the lights, not the diffuse error
+    // itself: where the error rises (cells cut by the half dome's horizon, energies of the
+    // sampler's regions given up for Voronoi cells) the user must hear it.
+    if (diffuse->second > diffuse->first) {
+        return notice + QStringLiteral("; diffuse error rose %1 \u2192 %2").arg(before, after);
+    }
+    return notice + QStringLiteral(", diffuse error %1 \u2192 %2").arg(before, after);
+}
+
+}  // namespace
 
 void MainWindow::AddRadianceCommands() {
     QMenu* menu = menus_->Menu("mnuSolution");
@@ -57,12 +93,24 @@ const RadianceMap& MainWindow::CommandRadiance() {
 void MainWindow::RunEnergySampler(EnergySampler sampler) {
     SolutionViewOn();
     EnableForm({}, false);
+    const RadianceMap& map = CommandRadiance();
+    // On a half dome nothing lies below the horizon: the choice is moot and not offered.
+    const bool fullDome = map.IsFullDome();
     NumberDialogRequest request;
     request.title = sampler == EnergySampler::MedianCut ? "Median cut sampling variables"
                                                         : "Variance minimisation variables";
-    request.captions = {"Number of lights...", "", "", ""};
+    request.captions = {"Number of lights...",
+                        fullDome ? "Split at the horizon (1 yes, 0 no)..." : "", "", ""};
     request.value1 = {double(radiance_.settings.lightCount), double(kMinLightCount),
                       double(kMaxLightCount)};
+    request.enterAccepts = true;
+    request.value2 = {radiance_.settings.horizon == "free" ? 0.0 : 1.0, 0.0, 1.0};
+    request.captionHelp[1] =
+        "1: every light's cell lies wholly above or wholly below the horizon, so that a floor "
+        "in the scene hides whole lights and none carries ground light into the sky or sky "
+        "light under the floor. The figure on a floor drops; the one without a floor rises "
+        "a little.\r\n0: cells may span the horizon (the sampler's cuts go wherever it finds "
+        "best).";
     const std::optional<NumberDialogAnswer> answer = prompter_.AskNumbers(request);
     if (!answer) {
         EnableForm({}, true);
@@ -70,16 +118,20 @@ void MainWindow::RunEnergySampler(EnergySampler sampler) {
     }
     radiance_.settings.lightCount = RoundToInt(
         std::clamp<double>(answer->value1, double(kMinLightCount), double(kMaxLightCount)));
-    (void)SaveRadianceSettings(radiance_.settings, RadianceSettingsFile());
+    if (fullDome) {
+        radiance_.settings.horizon = answer->value2 >= 0.5 ? "split" : "free";
+    }
+    (void)SaveProgramRadianceSettings(radiance_.settings, RadianceSettingsFile());
 
-    const RadianceMap& map = CommandRadiance();
-    EnergySampling sampling = SampleByEnergy(map, sampler, radiance_.settings.lightCount);
+    const Horizon horizon = radiance_.settings.horizon == "free" ? Horizon::Free : Horizon::Split;
+    EnergySampling sampling = SampleByEnergy(map, sampler, radiance_.settings.lightCount, horizon);
     const bool done = !sampling.samples.empty() && SetSolution(sampling.samples);
     if (done) {
         // Kept before the redraw, which hands the solution to the fidelity figures: they must
         // see the sampler's regions, not the Voronoi cells of a solution they do not know.
-        radiance_.lastSampling = RadianceCommandState::Sampling{
-            solution_.GetSolution(), std::move(sampling.regions), map.Width(), map.Height()};
+        radiance_.lastSampling =
+            RadianceCommandState::Sampling{solution_.GetSolution(), std::move(sampling.regions),
+                                           map.Width(), map.Height(), sampling.horizonSplit};
         ShowStatus(QString::fromUtf8(SamplerCompletedNotice(sampler).data(),
                                      qsizetype(SamplerCompletedNotice(sampler).size())),
                    QString(), 1);
@@ -89,39 +141,79 @@ void MainWindow::RunEnergySampler(EnergySampler sampler) {
                                      qsizetype(SamplerFailedNotice(sampler).size())),
                    QString(), 1);
     }
-    StoreSolutionUndoLevel();
+    StoreRadianceUndoLevel();
     EnableForm({}, true);
     ClampHeldSolution();
+}
+
+void MainWindow::StoreRadianceUndoLevel() {
+    StoreSolutionUndoLevel();
+    exactUndo_.Record(currentUndoLevel_, solution_.GetSolution(), radiance_);
+}
+
+void MainWindow::RunRadianceWork(const QString& why, const std::function<void()>& work) {
+    stopWork_ = shutDown_;
+    backgroundWork_ = true;
+    const QString tip = why + QStringLiteral(": the toolbars wait for it (Esc stops it)");
+    for (ToolbarWidget* toolbar : {toolbarFileDisplay_, toolbarFiltersEffects_, toolbarSolution_}) {
+        toolbar->SetBusy(true, tip);
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    RunInBackground(work);
+    QGuiApplication::restoreOverrideCursor();
+    for (ToolbarWidget* toolbar : {toolbarFileDisplay_, toolbarFiltersEffects_, toolbarSolution_}) {
+        toolbar->SetBusy(false);
+    }
+    backgroundWork_ = false;
 }
 
 void MainWindow::CmdRelaxLights() {
     if (!RigCommandReady()) {
         return;
     }
+    const Solution solution = solution_.GetSolution();
+    if (std::none_of(solution.begin(), solution.end(),
+                     [](const Sample& sample) { return sample.unlocked; })) {
+        ShowStatus(QStringLiteral("Every sample is locked: no light was moved"), QString(), 1);
+        return;
+    }
     SolutionViewOn();
-    EnableForm({}, false);
+    // File > Quit stays: Ctrl+Q ends the program at once, the relaxation with it.
+    EnableForm({QStringLiteral("mnuFile"), QStringLiteral("mnuQuit")}, false);
     const QString step = QStringLiteral("Relaxing lights");
     ShowStatus(QString(), step, 0);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 
     // The worker gets copies; the window keeps painting meanwhile, and hears of each whole
     // percent through its event loop.
-    const Solution solution = solution_.GetSolution();
     const RadianceMap map = CommandRadiance();
+    const RadianceCommandState state = radiance_;
+    // A split solution relaxes within the sides of the horizon and stays split.
+    const bool split = SplitAtHorizon(map, solution, radiance_);
     std::optional<SolutionRelaxation> relaxed;
-    RunInBackground([&] {
+    std::optional<std::pair<double, double>> diffuse;
+    RunRadianceWork(QStringLiteral("Relaxing lights"), [&] {
         int shown = 0;
-        relaxed = RelaxSolution(map, solution, kDefaultRelaxationPasses, [&](double fraction) {
-            const int percent = std::clamp(RoundToInt(100.0 * fraction), 0, 100);
-            if (percent > shown) {
-                shown = percent;
-                QMetaObject::invokeMethod(
-                    this, [this, step, percent] { ShowStatus(QString(), step, percent); },
-                    Qt::QueuedConnection);
-            }
-        });
+        // The meter's map side first (a tenth of the time): the notice compares the diffuse
+        // error before and after, which the relaxation does not promise to lower.
+        const MapResponse response = ComputeMapResponse(map);
+        relaxed = RelaxSolution(
+            map, solution, kDefaultRelaxationPasses,
+            [&](double fraction) {
+                const int percent = std::clamp(RoundToInt(99.0 * fraction), 0, 99);
+                if (percent > shown) {
+                    shown = percent;
+                    QMetaObject::invokeMethod(
+                        this, [this, step, percent] { ShowStatus(QString(), step, percent); },
+                        Qt::QueuedConnection);
+                }
+            },
+            split ? Horizon::Split : Horizon::Free);
+        if (relaxed->samples != solution) {
+            diffuse = RelaxedDiffuseErrors(map, response, solution, state, relaxed->samples);
+        }
+        QMetaObject::invokeMethod(
+            this, [this, step] { ShowStatus(QString(), step, 100); }, Qt::QueuedConnection);
     });
-    QGuiApplication::restoreOverrideCursor();
     if (shutDown_) {
         return;
     }
@@ -133,11 +225,12 @@ void MainWindow::CmdRelaxLights() {
     } else if (relaxed->samples == solution) {
         ShowStatus(QStringLiteral("The lights are relaxed already: none moved"), QString(), 1);
     } else if (SetSolution(relaxed->samples)) {
-        StoreSolutionUndoLevel();
-        ShowStatus(relaxed->passes == 1
-                       ? QStringLiteral("Lights relaxed in 1 pass")
-                       : QStringLiteral("Lights relaxed in %1 passes").arg(relaxed->passes),
-                   QString(), 1);
+        if (split) {
+            radiance_.relaxedSplit = RadianceCommandState::RelaxedSplit{solution_.GetSolution(),
+                                                                        map.Width(), map.Height()};
+        }
+        StoreRadianceUndoLevel();
+        ShowStatus(RelaxNotice(relaxed->passes, diffuse), QString(), 1);
         RedrawViewport(RedrawMode::Full());
     }
     EnableForm({}, true);
@@ -149,11 +242,12 @@ std::filesystem::path MainWindow::RadianceSettingsFile() const {
 }
 
 void MainWindow::LoadRadianceState() {
-    LoadRadianceSettings(radiance_.settings, RadianceSettingsFile(), prompter_);
+    LoadProgramRadianceSettings(radiance_.settings, RadianceSettingsFile(), prompter_);
 }
 
 void MainWindow::SaveRadianceState() {
-    if (const Status saved = SaveRadianceSettings(radiance_.settings, RadianceSettingsFile());
+    if (const Status saved =
+            SaveProgramRadianceSettings(radiance_.settings, RadianceSettingsFile());
         !saved) {
         prompter_.Tell("The radiance settings could not be saved.\r\n" + saved.message(), "Halvane",
                        PromptIcon::Warning);

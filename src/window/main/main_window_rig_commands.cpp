@@ -2,6 +2,8 @@
 // Solution "Fit light energies", and the energy colours of the lighting data file. The items are
 // added beside the menus' own, so the menu table and the toolbars keep their layout.
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "base/rounding.h"
 #include "files/folder_paths.h"
 #include "files/lighting_file.h"
 #include "radiance/energy_samplers.h"
@@ -62,6 +65,28 @@ bool RigMadeFrom(const LightRig& rig, const RadianceMap& map) {
            same(total.b, rig.map.totalEnergy.b);
 }
 
+/// The endings of kRigFilter's types, in its order.
+constexpr const char* kRigEndings[] = {".json", ".csv", ".usda"};
+
+/// Where a rig dialog opens: the folder of the last rig this run, else the picture's, else the
+/// folder the settings remember for such files, else the home folder; never one that is gone,
+/// nor the program's own (where a dialog without a folder would open).
+std::filesystem::path RigDialogFolder(const RadianceCommandState& state,
+                                      const std::string& remembered) {
+    std::vector<std::filesystem::path> candidates{state.rigFolder};
+    if (!state.picture.file.empty()) {
+        candidates.push_back(FolderOfPath(state.picture.file));
+    }
+    candidates.emplace_back(remembered);
+    for (const std::filesystem::path& folder : candidates) {
+        if (!folder.empty() && IsExistingFolder(folder)) {
+            return folder;
+        }
+    }
+    const QString home = QDir::homePath();
+    return std::filesystem::path(QFile::encodeName(home).toStdString());
+}
+
 }  // namespace
 
 void MainWindow::AddLightRigCommands() {
@@ -112,17 +137,19 @@ void MainWindow::CmdExportLightRig() {
     request.title = kExportTitle;
     request.filter = kRigFilter;
     request.fileName = "HVLightRig.json";
-    request.initialFolder =
-        radiance_.rigFolder.empty() ? settings_.saveFolder : radiance_.rigFolder;
-    std::optional<std::filesystem::path> chosen = prompter_.ChooseFileToSave(request);
+    request.initialFolder = RigDialogFolder(radiance_, settings_.saveFolder);
+    const std::optional<SaveFileChoice> choice = prompter_.ChooseFileAndTypeToSave(request);
     RunPendingEvents();
-    if (!chosen) {
+    if (!choice) {
         EnableForm({}, true);
         return;
     }
-    // A name typed without an ending gets the one format that reads back.
+    std::optional<std::filesystem::path> chosen = choice->file;
+    // A name typed without an ending gets the type chosen in the dialog (JSON, the one format
+    // that reads back, when the dialog does not say).
     if (!chosen->filename().has_extension()) {
-        *chosen += ".json";
+        const bool known = choice->filterIndex >= 0 && choice->filterIndex < 3;
+        *chosen += kRigEndings[known ? choice->filterIndex : 0];
     }
     const QString failed = QStringLiteral("No light rig was exported");
     const std::optional<RigFormat> format = RigFormatOfName(*chosen);
@@ -135,7 +162,6 @@ void MainWindow::CmdExportLightRig() {
         EnableForm({}, true);
         return;
     }
-    radiance_.rigFolder = FolderOfPath(*chosen).string();
     std::error_code error;
     if (std::filesystem::exists(*chosen, error) &&
         prompter_.Ask("Are you sure you want to overwrite\r\nthe existing light rig?",
@@ -149,8 +175,8 @@ void MainWindow::CmdExportLightRig() {
     const Solution solution = solution_.GetSolution();
     const RadianceMap& map = CommandRadiance();
     const RigOrientation orientation = ExportOrientation(radiance_.settings);
-    const RigMap rigMap{RigMapFile(radiance_, map), map.Width(), map.Height(), map.IsFullDome(),
-                        MapEnergy(map)};
+    const RigMap rigMap{RigMapFileFor(RigMapFile(radiance_, map), *chosen), map.Width(),
+                        map.Height(), map.IsFullDome(), MapEnergy(map)};
     const LightRig rig = MakeLightRig(solution, SolutionLightEnergies(map, solution, radiance_),
                                       rigMap, orientation);
     if (const Status written = WriteLightRig(rig, *chosen); !written) {
@@ -158,6 +184,8 @@ void MainWindow::CmdExportLightRig() {
         prompter_.Tell("The light rig could not be written.\r\n" + written.message(), kExportTitle,
                        PromptIcon::Warning);
     } else {
+        // Only a folder that took a rig is remembered: a failed export's may be read-only.
+        radiance_.rigFolder = FolderOfPath(*chosen).string();
         ShowStatus(Utf8("Light rig exported: " + LightsText(solution.size()) + ", " +
                         OrientationText({WrittenRigFrame(*format, orientation.frame),
                                          orientation.rotationDegrees}) +
@@ -176,8 +204,7 @@ void MainWindow::CmdImportLightRig() {
     FileDialogRequest request;
     request.title = kImportTitle;
     request.filter = "JSON light rig|*.json";
-    request.initialFolder =
-        radiance_.rigFolder.empty() ? settings_.importFolder : radiance_.rigFolder;
+    request.initialFolder = RigDialogFolder(radiance_, settings_.importFolder);
     const std::optional<std::filesystem::path> chosen = prompter_.ChooseFileToOpen(request);
     RunPendingEvents();
     if (!chosen) {
@@ -185,6 +212,19 @@ void MainWindow::CmdImportLightRig() {
         return;
     }
     radiance_.rigFolder = FolderOfPath(*chosen).string();
+    // The CSV and USD rigs are for other programs: they lack what an import needs (the map's
+    // record, the orientation), and the JSON reader would only call them broken JSON.
+    if (const std::optional<RigFormat> format = RigFormatOfName(*chosen);
+        format && *format != RigFormat::Json) {
+        ShowStatus(QStringLiteral("No light rig was imported"), QString(), 1);
+        prompter_.Tell("\"" + chosen->filename().string() + "\" is a " +
+                           (*format == RigFormat::Csv ? "CSV" : "USD text layer") +
+                           " rig: only JSON light rigs (.json) import. Export the rig as JSON to "
+                           "bring it back.",
+                       kImportTitle, PromptIcon::Warning);
+        EnableForm({}, true);
+        return;
+    }
     const RigReadResult read = ReadLightRigJson(*chosen);
     if (!read.status) {
         // The solution stays as it was.
@@ -215,12 +255,15 @@ void MainWindow::CmdImportLightRig() {
     }
     ClampHeldSolution();
     SolutionViewOn();
-    StoreSolutionUndoLevel();
 
     // A rig made from this very map brings its energies along (fitted ones, say), as long as
-    // its solution stands unchanged; another map's energies would not fit this one.
+    // its solution stands unchanged; another map's energies would not fit this one, and
+    // energies that do not add up to the map's total (a file edited by hand) would mislead the
+    // meter and every later export.
     const RadianceMap& map = CommandRadiance();
-    const bool ownEnergies = RigMadeFrom(read.rig, map);
+    const bool madeFromMap = RigMadeFrom(read.rig, map);
+    const std::string sumProblem = madeFromMap ? RigEnergySumProblem(read.rig) : std::string();
+    const bool ownEnergies = madeFromMap && sumProblem.empty();
     if (ownEnergies) {
         std::vector<LightEnergy> energies;
         energies.reserve(read.rig.lights.size());
@@ -232,11 +275,16 @@ void MainWindow::CmdImportLightRig() {
             RadianceCommandState::KeptEnergies{solution_.GetSolution(), std::move(energies),
                                                MapFingerprint(map), EnergySource::LightRig};
     }
+    // Stored with the energies, so that undo and redo bring them back with the lights.
+    StoreRadianceUndoLevel();
     // Drawn once the energies are settled: the redraw hands them to the fidelity figures.
     RedrawViewport(RedrawMode::Full());
     std::string notice = "Light rig imported: " + LightsText(read.rig.lights.size()) + " from " +
                          chosen->filename().string() +
                          (ownEnergies ? ", with its energies" : ", energies from this map");
+    if (!sumProblem.empty()) {
+        notice += " (its own " + sumProblem + ")";
+    }
     if (belowHorizon > 0) {
         notice += "; " + std::to_string(belowHorizon) + " below the horizon placed on it";
     }
@@ -259,12 +307,32 @@ void MainWindow::CmdFitLightEnergies() {
                        "Fit light energies", PromptIcon::Warning);
         return;
     }
-    EnableForm({}, false);
-    ShowStatus(QString(), QStringLiteral("Fitting energies"), 0);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const RadianceMap& shown = CommandRadiance();
+    if (SolutionEnergySource(shown, solution, radiance_) == EnergySource::Fitted) {
+        // The fit is deterministic and its optimum unique: fitting fitted energies on the map
+        // they were fitted to gives them back. Said at once, not after the better part of a
+        // minute of equations.
+        const std::uint64_t fingerprint = MapFingerprint(shown);
+        std::shared_ptr<const MapResponse> response = KeptFitResponse(radiance_, fingerprint);
+        if (!response) {
+            response = std::make_shared<const MapResponse>(ComputeMapResponse(shown));
+            radiance_.fitResponse = RadianceCommandState::FitResponse{fingerprint, response};
+        }
+        SolutionEnergyFit settled;
+        settled.energies = SolutionLightEnergies(shown, solution, radiance_);
+        settled.settled = true;
+        settled.before = MeasureFidelity(*response, MeterLightsOf(solution, settled.energies));
+        settled.after = settled.before;
+        ShowStatus(Utf8(EnergyFitNotice(settled)), QString(), 1);
+        return;
+    }
+    // File > Quit stays: Ctrl+Q ends the program, and the fit with it.
+    EnableForm({QStringLiteral("mnuFile"), QStringLiteral("mnuQuit")}, false);
+    const QString step = QStringLiteral("Fitting energies");
+    ShowStatus(QStringLiteral("Fitting light energies... (Esc stops it)"), step, 0);
 
     // The worker gets copies of everything; the window keeps painting meanwhile (its controls
-    // are disabled, so nothing it holds changes unless a key does it, which is checked after).
+    // are disabled and character keys wait, so nothing it holds changes).
     const RadianceMap map = CommandRadiance();
     const std::uint64_t fingerprint = MapFingerprint(map);
     const std::vector<LightEnergy> current = SolutionLightEnergies(map, solution, radiance_);
@@ -274,13 +342,29 @@ void MainWindow::CmdFitLightEnergies() {
         radiance_.fitResponse.reset();
     }
     std::optional<SolutionEnergyFit> fit;
-    RunInBackground([&] {
+    RunRadianceWork(QStringLiteral("Fitting light energies"), [&] {
+        // The map's side takes a tenth of a second; the fit's equations the rest.
+        const int fitFrom = response ? 0 : 3;
+        int shown = 0;
+        const auto report = [&](int percent) {
+            if (percent > shown) {
+                shown = percent;
+                QMetaObject::invokeMethod(
+                    this, [this, step, percent] { ShowStatus(QString(), step, percent); },
+                    Qt::QueuedConnection);
+            }
+        };
         if (!response) {
             response = std::make_shared<const MapResponse>(ComputeMapResponse(map));
+            report(fitFrom);
         }
-        fit = FitSolutionEnergies(map, *response, solution, current);
+        EnergyFitControl control;
+        control.progress = [&](double fraction) {
+            report(fitFrom + RoundToInt((100 - fitFrom) * std::clamp(fraction, 0.0, 1.0)));
+        };
+        control.cancelled = [this] { return stopWork_.load(); };
+        fit = FitSolutionEnergies(map, *response, solution, current, control);
     });
-    QGuiApplication::restoreOverrideCursor();
     if (shutDown_) {
         return;
     }
@@ -292,9 +376,12 @@ void MainWindow::CmdFitLightEnergies() {
                                   "kept"),
                    QString(), 1);
     } else {
-        if (fit->improved) {
+        if (fit->improved && !fit->cancelled) {
             radiance_.keptEnergies = RadianceCommandState::KeptEnergies{
                 solution, fit->energies, fingerprint, EnergySource::Fitted};
+            // A level of its own: one undo takes back the fit alone, the energies before it
+            // come back with the level before (ExactUndoLevels).
+            StoreRadianceUndoLevel();
         }
         ShowStatus(Utf8(EnergyFitNotice(*fit)), QString(), 1);
     }

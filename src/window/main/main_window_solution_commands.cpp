@@ -103,8 +103,19 @@ void MainWindow::StepSolutionUndo(long step, const char* noMoreNotice) {
         prompter_.Tell(content.problem, "Solution undo", PromptIcon::Warning);
         return;
     }
+    // The file keeps whole pixels and no energies: the level as this run stored it comes back
+    // exactly, with the energies that went with it.
+    Solution restored = std::move(content.solution);
+    if (const ExactUndoLevels::Level* exact = exactUndo_.Find(level, restored)) {
+        restored = exact->solution;
+        ExactUndoLevels::Restore(*exact, radiance_);
+    } else {
+        // A level of no radiance command carries no fitted or imported energies, even where
+        // its whole pixels equal the lights they were kept for (the level before a fit).
+        radiance_.keptEnergies.reset();
+    }
     // A level stored before a dome switch may hold rows the current image no longer has.
-    SetSolution(ClampedSolution(std::move(content.solution), buffer_.Width(), buffer_.Height()));
+    SetSolution(ClampedSolution(std::move(restored), buffer_.Width(), buffer_.Height()));
     RedrawViewport(RedrawMode::Full());
     currentUndoLevel_ = level;
     ShowStatus(step < 0 ? QStringLiteral("Changes to solution undone")

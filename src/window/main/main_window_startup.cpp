@@ -65,6 +65,7 @@ void MainWindow::Startup() {
 
     currentUndoLevel_ = 0;
     currentUndoLevel_ = undoStore_.SaveUndoLevel(solution_.GetSolution(), currentUndoLevel_);
+    exactUndo_.Clear();
 
     blnIsSolution_ = true;
     blnIsSolutionSaved_ = false;
@@ -110,10 +111,12 @@ void MainWindow::Shutdown() {
         return;
     }
     shutDown_ = true;
+    // Work on a worker thread stops at its next check; its results go nowhere.
+    stopWork_ = true;
     // A Solution button may be held down (Quit from the keyboard): its simulation runs in a
     // loop below this call, and its release will never come once the window has gone.
     blnStopSimulation_ = true;
-    if (const Status saved = SaveSettings(settings_, folder_.SettingsFile()); !saved) {
+    if (const Status saved = SaveProgramSettings(settings_, folder_); !saved) {
         // Not silently: the changes of this run would be lost without a word.
         prompter_.Tell("The settings could not be saved.\r\n" + saved.message(), "Halvane",
                        PromptIcon::Warning);

@@ -47,6 +47,21 @@ std::string RigMapFile(const RadianceCommandState& state, const RadianceMap& map
     return {};
 }
 
+std::string RigMapFileFor(const std::string& mapFile, const std::filesystem::path& rigFile) {
+    if (mapFile.empty()) {
+        return {};
+    }
+    std::error_code error;
+    const std::filesystem::path map = std::filesystem::absolute(mapFile, error).lexically_normal();
+    const std::filesystem::path folder =
+        std::filesystem::absolute(rigFile, error).lexically_normal().parent_path();
+    if (error) {
+        return mapFile;
+    }
+    const std::filesystem::path relative = map.lexically_relative(folder);
+    return relative.empty() ? map.string() : relative.generic_string();
+}
+
 bool UsesSamplerRegions(const RadianceMap& map, const Solution& solution,
                         const RadianceCommandState& state) {
     return state.settings.cellRule == "region" && state.lastSampling &&
@@ -77,6 +92,18 @@ EnergySource SolutionEnergySource(const RadianceMap& map, const Solution& soluti
                                                     : EnergySource::VoronoiCells;
 }
 
+bool SplitAtHorizon(const RadianceMap& map, const Solution& solution,
+                    const RadianceCommandState& state) {
+    const auto holds = [&](const Solution& split, int width, int height) {
+        return split == solution && width == map.Width() && height == map.Height();
+    };
+    return (state.lastSampling && state.lastSampling->horizonSplit &&
+            holds(state.lastSampling->solution, state.lastSampling->mapWidth,
+                  state.lastSampling->mapHeight)) ||
+           (state.relaxedSplit && holds(state.relaxedSplit->solution, state.relaxedSplit->mapWidth,
+                                        state.relaxedSplit->mapHeight));
+}
+
 std::vector<LightEnergy> SolutionLightEnergies(const RadianceMap& map, const Solution& solution,
                                                const RadianceCommandState& state) {
     switch (SolutionEnergySource(map, solution, state)) {
@@ -88,7 +115,8 @@ std::vector<LightEnergy> SolutionLightEnergies(const RadianceMap& map, const Sol
         case EnergySource::VoronoiCells:
             break;
     }
-    return VoronoiLightEnergies(map, solution);
+    return VoronoiLightEnergies(
+        map, solution, SplitAtHorizon(map, solution, state) ? Horizon::Split : Horizon::Free);
 }
 
 std::shared_ptr<const MapResponse> KeptFitResponse(const RadianceCommandState& state,
@@ -100,9 +128,12 @@ std::shared_ptr<const MapResponse> KeptFitResponse(const RadianceCommandState& s
 
 SolutionEnergyFit FitSolutionEnergies(const RadianceMap& map, const MapResponse& response,
                                       const Solution& solution,
-                                      const std::vector<LightEnergy>& current) {
-    const EnergyFit fit = FitSampleEnergies(response, MapEnergy(map), solution, current);
-    SolutionEnergyFit result{current, fit.improved, fit.before, fit.after};
+                                      const std::vector<LightEnergy>& current,
+                                      const EnergyFitControl& control) {
+    const EnergyFit fit =
+        FitSampleEnergies(response, MapEnergy(map), solution, current, {}, control);
+    SolutionEnergyFit result{current,     fit.improved, fit.cancelled,
+                             fit.settled, fit.before,   fit.after};
     result.energies.resize(solution.size());
     if (fit.improved) {
         for (std::size_t i = 0; i < result.energies.size() && i < fit.energies.size(); ++i) {
@@ -125,6 +156,13 @@ std::string FitPercentText(double fraction) {
 }  // namespace
 
 std::string EnergyFitNotice(const SolutionEnergyFit& fit) {
+    if (fit.cancelled) {
+        return "Fit light energies stopped: the energies were left as they were";
+    }
+    if (fit.settled) {
+        return "The light energies are fitted already (diffuse error " +
+               FitPercentText(fit.before.diffuseError) + "); they were left as they were";
+    }
     if (!fit.improved) {
         return "The fit could not improve the light energies; they were left as they were "
                "(diffuse error " +
@@ -142,9 +180,11 @@ std::string PercentText(double fraction) {
 
 namespace {
 
+// Always three decimals, so that the two scales line up ("1.030", "0.375") and never turn into
+// exponents.
 std::string Scale(double k) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3g", k);
+    std::snprintf(text, sizeof text, "%.3f", k);
     return text;
 }
 
@@ -163,6 +203,8 @@ std::vector<std::string> FidelityLines(const FidelityFigures& figures, std::size
     lines.push_back("Diffuse error " + PercentText(figures.diffuseError) + " (" +
                     PercentText(figures.diffuseScaledError) + " at scale " +
                     Scale(figures.diffuseScale) + ")");
+    lines.push_back("On a floor " + PercentText(figures.floorDiffuseError) +
+                    " (light from below the horizon blocked)");
     lines.push_back("Glossy error " + PercentText(figures.glossyError) + " (" +
                     PercentText(figures.glossyScaledError) + " at scale " +
                     Scale(figures.glossyScale) + ")");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/sample.h"
+#include "radiance/energy_fit.h"
 #include "radiance/energy_samplers.h"
 #include "radiance/fidelity_meter.h"
 #include "radiance/light_energies.h"
@@ -34,8 +35,18 @@ struct RadianceCommandState {
         std::vector<MapRegion> regions;  ///< one region per sample, in the map's pixels
         int mapWidth = 0;                ///< the map the regions were cut from
         int mapHeight = 0;
+        bool horizonSplit = false;  ///< every region keeps to one side of the horizon
     };
     std::optional<Sampling> lastSampling;
+    /// The last solution "Relax lights" made of a split one (it relaxed within the sides of the
+    /// horizon), on a map of this size: its Voronoi cells and a further relaxation keep to the
+    /// sides too.
+    struct RelaxedSplit {
+        Solution solution;
+        int mapWidth = 0;
+        int mapHeight = 0;
+    };
+    std::optional<RelaxedSplit> relaxedSplit;
     struct KeptEnergies {
         Solution solution;                  ///< the solution they belong to, exactly
         std::vector<LightEnergy> energies;  ///< one per sample
@@ -76,6 +87,11 @@ void NotePictureWithoutFile(RadianceCommandState& state);
 /// the file of the picture, as the user chose it; empty for a picture of no file.
 std::string RigMapFile(const RadianceCommandState& state, const RadianceMap& map);
 
+/// The map's file as a rig written to `rigFile` records it: relative to the rig's folder (just
+/// the name when both stand in one folder, so that the two may move together), the whole path
+/// where no relative one leads there (another drive); empty for none.
+std::string RigMapFileFor(const std::string& mapFile, const std::filesystem::path& rigFile);
+
 /// A fingerprint of a map's size and every value: kept energies hold only for the map they were
 /// made on, and maps of the same size (every dome's is) differ in their values alone.
 std::uint64_t MapFingerprint(const RadianceMap& map);
@@ -87,7 +103,14 @@ std::uint64_t MapFingerprint(const RadianceMap& map);
 EnergySource SolutionEnergySource(const RadianceMap& map, const Solution& solution,
                                   const RadianceCommandState& state);
 
-/// Each sample's energy on `map`, from the source SolutionEnergySource names.
+/// Whether `solution` keeps to the sides of the horizon on `map`: it is the one a split sampling
+/// made (lastSampling) or the one "Relax lights" made of a split one (relaxedSplit), on a map of
+/// that size. Its Voronoi cells and its relaxation keep to the sides too.
+bool SplitAtHorizon(const RadianceMap& map, const Solution& solution,
+                    const RadianceCommandState& state);
+
+/// Each sample's energy on `map`, from the source SolutionEnergySource names (Voronoi cells
+/// split at the horizon for a solution SplitAtHorizon names).
 std::vector<LightEnergy> SolutionLightEnergies(const RadianceMap& map, const Solution& solution,
                                                const RadianceCommandState& state);
 
@@ -96,7 +119,8 @@ bool UsesSamplerRegions(const RadianceMap& map, const Solution& solution,
                         const RadianceCommandState& state);
 
 /// The meter's figures as the analysis window shows them, one line each:
-/// "Diffuse error 0.52 % (0.40 % at scale 1.03)", "Glossy error ...", "Mean direction 1.2°
+/// "Diffuse error 0.52 % (0.40 % at scale 1.03)", "On a floor 0.61 % (light from below the
+/// horizon blocked)" (the floor figure), "Glossy error ...", "Mean direction 1.2°
 /// off", "64 lights, energies by Voronoi cells" (or "by the sampler's regions", "fitted
 /// energies", "energies from the light rig").
 std::vector<std::string> FidelityLines(const FidelityFigures& figures, std::size_t lights,
@@ -116,18 +140,24 @@ std::shared_ptr<const MapResponse> KeptFitResponse(const RadianceCommandState& s
 /// starting from `current` (one per sample). `energies` keeps each light's solid angle and
 /// radius and carries the fitted energy; it equals `current` when the fit could not improve
 /// them.
+/// `control` follows and stops the fit (see EnergyFitControl): a stopped fit hands `current`
+/// back with `cancelled` set; a fit that cannot help (EnergyFit::settled) answers at once.
 struct SolutionEnergyFit {
     std::vector<LightEnergy> energies;
     bool improved = false;
+    bool cancelled = false;
+    bool settled = false;
     FidelityFigures before;
     FidelityFigures after;
 };
 SolutionEnergyFit FitSolutionEnergies(const RadianceMap& map, const MapResponse& response,
                                       const Solution& solution,
-                                      const std::vector<LightEnergy>& current);
+                                      const std::vector<LightEnergy>& current,
+                                      const EnergyFitControl& control = {});
 
-/// The status line's report of a fit: "Light energies fitted: diffuse error 0.43 % -> 0.20 %"
-/// or that nothing better was found and the energies stay.
+/// The status line's report of a fit: "Light energies fitted: diffuse error 0.43 % -> 0.20 %",
+/// that they are fitted already (no fit can help), that the fit was stopped, or that nothing
+/// better was found and the energies stay.
 std::string EnergyFitNotice(const SolutionEnergyFit& fit);
 
 }  // namespace hv

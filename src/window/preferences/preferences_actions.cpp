@@ -1,6 +1,7 @@
 // What the preferences dialog's controls do: every change goes into the settings at once.
 
 #include "base/rounding.h"
+#include "files/startup_settings.h"
 #include "settings/number_setting.h"
 #include "settings/radiance_settings.h"
 #include "settings/settings_file.h"
@@ -219,7 +220,7 @@ void PreferencesDialog::ResetPreferences() {
     const bool completeSphere = settings.completeSphere;
     (void)LoadDefaultSettings(settings, false, window_.Folder().SettingsFile());
     settings.completeSphere = completeSphere;
-    if (const Status saved = SaveSettings(settings, window_.Folder().SettingsFile()); !saved) {
+    if (const Status saved = SaveProgramSettings(settings, window_.Folder()); !saved) {
         window_.UserPrompter().Tell("The settings could not be saved.\r\n" + saved.message(),
                                     "Halvane", PromptIcon::Warning);
     }
@@ -233,6 +234,9 @@ void PreferencesDialog::ResetPreferences() {
     window_.Buffer().SetUndoLevels(settings.undoLevels);
     window_.LayoutMainWindow();
     LoadSettingsIntoInterface();
+    // The analysis window's "Auto-update" is a setting too: it must not show a state the
+    // redraws no longer follow.
+    emit window_.SettingsReplaced();
     RedrawOverlays();
     window_.ShowStatus(QStringLiteral("Preferences reset to default"), QString(), 1);
 }

@@ -285,6 +285,7 @@ void PreferencesDialog::BuildSolutionPage() {
     ++row;
 
     // The radiance road's cell rule; it lives in the radiance settings file.
+    AddLabel(grid, row, QStringLiteral("Light energies"));
     chkRegionCells_ = new QCheckBox(QStringLiteral("Light energies by sampler regions"));
     chkRegionCells_->setObjectName(QStringLiteral("chkRegionCells"));
     chkRegionCells_->setToolTip(QStringLiteral(
@@ -293,9 +294,13 @@ void PreferencesDialog::BuildSolutionPage() {
         "nearest to it (its Voronoi cell)."));
     chkRegionCells_->setChecked(window_.RadianceState().settings.cellRule == "region");
     grid->addWidget(chkRegionCells_, row, kControlColumn);
+    AddHelpButton(grid, row, QStringLiteral("cmdHelpRegionCells"), PreferencesHelp::RegionCells);
     connect(chkRegionCells_, &QCheckBox::toggled, this, [this](bool on) {
         window_.RadianceState().settings.cellRule = on ? "region" : "voronoi";
         window_.SaveRadianceState();
+        // Takes effect at once: the redraw has the fidelity figures measure the solution again
+        // with its energies from the rule now in force.
+        RedrawOverlays();
     });
     ++row;
     BuildLightRigRows(grid, row);

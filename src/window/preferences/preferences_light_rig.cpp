@@ -112,6 +112,7 @@ void PreferencesDialog::ChangeRigRotation() {
     request.captions = {"Degrees about the zenith", "", "", ""};
     request.value1 = {settings.exportRotation, -360.0, 360.0};
     request.decimals = {1, 0};
+    request.enterAccepts = true;
     const std::optional<NumberDialogAnswer> answer = window_.UserPrompter().AskNumbers(request);
     if (!answer) {
         return;

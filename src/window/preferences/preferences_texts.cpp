@@ -168,6 +168,19 @@ HelpText PreferencesHelpText(PreferencesHelp topic, const QString& version) {
                         "fitted energy), all lights scaled alike so that the brightest one is "
                         "255: the colours then carry how much light each sample gives. The "
                         "file's layout is the same either way.")};
+        case PreferencesHelp::RegionCells:
+            return {QStringLiteral("Light energies help"),
+                    QStringLiteral(
+                        "Where each light's energy comes from when the radiance road measures, "
+                        "saves or exports a solution. Checked: after \"Median cut sampling\" or "
+                        "\"Variance minimisation sampling\", each light carries the energy of the "
+                        "region the sampler cut for it, as long as that solution stands "
+                        "unchanged. Unchecked (the default), and for every other solution: each "
+                        "light carries the energy of the directions nearer to it than to any "
+                        "other light (its Voronoi cell).\n"
+                        "Fitted energies and those of an imported light rig come first either "
+                        "way. A change takes effect at once: the Lighting fidelity window and the "
+                        "status line measure the solution again.")};
     }
     return {};
 }

@@ -29,6 +29,7 @@ enum class PreferencesHelp {
     NegativeColour,
     LightRigExport,
     LightColours,
+    RegionCells,
 };
 
 /// The title and the text of a help topic; the general help names the running `version`.

@@ -77,6 +77,7 @@ void SettingTextBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         emit Committed();
         selectAll();
+        emit EnterPressed();
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -140,6 +141,12 @@ void FilterDialog::BuildNumericFrame() {
         text->setObjectName(QStringLiteral("txtValue%1").arg(number));
         text->setGeometry(kTextBoxX, kSliderY + rowTop, kTextBoxWidth, kTextBoxHeight);
         connect(text, &SettingTextBox::Committed, this, [this, i] { ApplyText(i); });
+        // The radiance road's one-number questions: Enter answers them, as a dialog's Enter
+        // does elsewhere on the desktop.
+        connect(text, &SettingTextBox::EnterPressed, this, [this] {
+            if (request_.enterAccepts)
+                cmdOK_->click();
+        });
         textBoxes_[i] = text;
 
         // A switched-off setting lies outside its shrunk frame; hiding it keeps it out of the

@@ -31,6 +31,8 @@ class SettingTextBox : public QLineEdit {
 
   signals:
     void Committed();
+    /// Enter was pressed (after Committed).
+    void EnterPressed();
 
   protected:
     void focusInEvent(QFocusEvent* event) override;

@@ -64,8 +64,18 @@ void ToolbarWidget::DrawButtonFrame(int number) {
                         QPoint(frame.last, ToolbarButtons::kFrameBottom));
 }
 
+void ToolbarWidget::SetBusy(bool busy, const QString& why) {
+    busyTip_ = busy ? (why.isEmpty() ? QStringLiteral("Busy") : why) : QString();
+    update();
+}
+
 void ToolbarWidget::paintEvent(QPaintEvent* event) {
     PictureBox::paintEvent(event);
+    if (!busyTip_.isEmpty()) {
+        QPainter veil(this);
+        veil.fillRect(rect(), QColor(230, 230, 230, 150));
+        return;
+    }
     if (height() >= kToolbarUnfolded) {
         return;
     }
@@ -78,6 +88,10 @@ void ToolbarWidget::paintEvent(QPaintEvent* event) {
 }
 
 bool ToolbarWidget::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && !busyTip_.isEmpty()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), busyTip_, this);
+        return true;
+    }
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QPoint at = ToDrawingArea(help->pos());

@@ -40,6 +40,12 @@ class ToolbarWidget : public PictureBox {
     /// True while a frame is drawn.
     bool HasDrawings() const { return drawn_; }
 
+    /// While background work runs (Relax lights, Fit light energies) the toolbar takes no
+    /// clicks: busy, it is veiled in grey and its tooltip says why, so that it does not look
+    /// ready. `why` is that tooltip.
+    void SetBusy(bool busy, const QString& why = QString());
+    bool Busy() const { return !busyTip_.isEmpty(); }
+
     /// The colours of the pressed frame.
     static QColor HighlightDark() { return QColor(111, 125, 169); }
     static QColor HighlightLight() { return QColor(221, 226, 242); }
@@ -75,6 +81,7 @@ class ToolbarWidget : public PictureBox {
     // The picture as it was before the first frame went on; a clear brings it back.
     QImage artwork_;
     bool drawn_ = false;
+    QString busyTip_;
 };
 
 }  // namespace hv

@@ -97,6 +97,19 @@ std::optional<std::filesystem::path> QtPrompter::ChooseFileToSave(
                                                QFileDialog::DontConfirmOverwrite));
 }
 
+std::optional<SaveFileChoice> QtPrompter::ChooseFileAndTypeToSave(
+    const FileDialogRequest& request) {
+    const QString filter = ToQtFilter(request.filter);
+    QString chosenType;
+    const std::optional<std::filesystem::path> file = ToPath(
+        QFileDialog::getSaveFileName(Owner(), FromUtf8(request.title), StartPath(request), filter,
+                                     &chosenType, QFileDialog::DontConfirmOverwrite));
+    if (!file) {
+        return std::nullopt;
+    }
+    return SaveFileChoice{*file, int(filter.split(QStringLiteral(";;")).indexOf(chosenType))};
+}
+
 QString QtPrompter::ToQtFilter(const std::string& filter) {
     const QStringList parts = FromUtf8(filter).split(QLatin1Char('|'));
     QStringList entries;

@@ -25,6 +25,8 @@ class QtPrompter : public Prompter {
         const FileDialogRequest& request) override;
     std::optional<std::filesystem::path> ChooseFileToSave(
         const FileDialogRequest& request) override;
+    std::optional<SaveFileChoice> ChooseFileAndTypeToSave(
+        const FileDialogRequest& request) override;
     /// The numeric settings dialog (ShowSettingsDialog).
     std::optional<NumberDialogAnswer> AskNumbers(const NumberDialogRequest& request) override;
     /// The colour picker (ShowColourPicker) on the program folder's palettes.
