@@ -574,38 +574,45 @@ void AnalysisFidelityTest::FiguresKeepOneFormat() {
 void AnalysisFidelityTest::FiguresNeverWrap_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("cut");
-    QTest::newRow("default width") << 0 << false;
-    QTest::newRow("narrow") << 150 << true;
+    QTest::newRow("wide") << 2000 << false;
+    QTest::newRow("narrow") << 80 << true;
 }
 
-// At the window's default width every line of figures stands whole on one line; in a narrow
-// window a line is cut with "..." at its end, never wrapped between a figure and its unit, and
-// the tooltip holds the whole text.
+// A line of figures stands whole on one line where it fits; where it does not it is cut with an
+// ellipsis at its end, never wrapped between a figure and its unit, and the tooltip holds the
+// whole text. At the Lighting fidelity window's default width nothing is cut.
 void AnalysisFidelityTest::FiguresNeverWrap() {
     QFETCH(int, width);
     QFETCH(bool, cut);
+    const QString whole = QStringLiteral(
+        "Diffuse error 0.31 % (0.30 % at scale 0.998)\nGlossy error 4.42 % (4.40 % at scale "
+        "0.991)\nTotal energy 14380.25 (map 14380.25)");
+    hv::FigureLines figures(QStringLiteral("What the figures mean"));
+    figures.SetLines(whole);
+    figures.resize(width, figures.sizeHint().height());
+    const QStringList lines = whole.split('\n');
+    const QStringList shown = figures.text().split('\n');
+    QCOMPARE(shown.size(), lines.size());
+    const QFontMetrics metrics(figures.font());
+    for (int i = 0; i < shown.size(); ++i) {
+        QVERIFY2(metrics.horizontalAdvance(shown[i]) <= figures.contentsRect().width(),
+                 qPrintable(shown[i]));
+        QVERIFY(shown[i] == lines[i] || shown[i].endsWith(QChar(0x2026)));
+    }
+    QCOMPARE(figures.Cut(), cut);
+    QCOMPARE(figures.Lines(), whole);
+    QCOMPARE(figures.toolTip().startsWith(whole), cut);
+    QVERIFY(figures.toolTip().endsWith(QStringLiteral("What the figures mean")));
+    QVERIFY(figures.minimumSizeHint().width() < figures.sizeHint().width());
+
+    // The window at its default width shows every line of its figures whole.
     MeterFixture meter(AtOnce());
     meter.window.Buffer().SetRadiance(SkyWithSun(0.2f, 4000.0f));
     hv::FidelityPanel* panel = meter.OpenPanel();
     QVERIFY(panel != nullptr);
     meter.Change(Row(9, 40.0));
     QTRY_VERIFY(!panel->Busy() && !meter.tracker.Working());
-    if (width > 0)
-        panel->resize(width, panel->height());
-    QTRY_VERIFY(width == 0 || panel->width() == width);
-    QApplication::processEvents();
-    hv::FigureLines* figures = panel->Figures();
-    const QStringList whole = panel->Text().split('\n');
-    const QStringList shown = figures->text().split('\n');
-    QCOMPARE(shown.size(), whole.size());
-    const QFontMetrics metrics(figures->font());
-    for (int i = 0; i < shown.size(); ++i) {
-        QVERIFY2(metrics.horizontalAdvance(shown[i]) <= figures->contentsRect().width(),
-                 qPrintable(shown[i]));
-        QVERIFY(shown[i] == whole[i] || shown[i].endsWith(QChar(0x2026)));
-    }
-    QCOMPARE(figures->Cut(), cut);
-    QCOMPARE(figures->toolTip().startsWith(panel->Text()), cut);
+    QVERIFY2(!panel->Figures()->Cut(), qPrintable(panel->Figures()->text()));
     meter.window.findChild<hv::AnalysisWindow*>()->close();
 }
 
