@@ -160,6 +160,54 @@ constexpr int kTile = 8;
 /// faces every normal of the tile, or none, or lies beyond the lobe's reach, is settled whole.
 constexpr int kBlockCells = 4;
 
+// The sums below are most of the preview's time. Where the processor has AVX2 they run eight
+// floats at a time instead of four; the arithmetic (no fused multiply-adds) and the order of each
+// pixel's sum stay as they are, so both versions give the same bits.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define HV_WIDE_VECTORS [[gnu::target_clones("avx2", "default")]]
+#else
+#define HV_WIDE_VECTORS
+#endif
+
+/// sum[j] += max(n_j . v_c, 0) over the vectors v_c, c < cells, for the m normals n_j.
+HV_WIDE_VECTORS void AddFacing(const float* nx, const float* ny, const float* nz, std::size_t m,
+                               const float* vx, const float* vy, const float* vz, std::size_t cells,
+                               float* sum) {
+    for (std::size_t c = 0; c < cells; ++c) {
+        const float x = vx[c], y = vy[c], z = vz[c];
+        for (std::size_t j = 0; j < m; ++j)
+            sum[j] += std::max(nx[j] * x + ny[j] * y + nz[j] * z, 0.0f);
+    }
+}
+
+/// sum[j] += e_c max(r_j . d_c, 0)^32 where r_j . d_c > cutoff, over the directions d_c with
+/// energies e_c, c < cells, for the m directions r_j.
+HV_WIDE_VECTORS void AddLobe(const float* rx, const float* ry, const float* rz, std::size_t m,
+                             const float* dx, const float* dy, const float* dz, const float* e,
+                             std::size_t cells, float cutoff, float* sum) {
+    for (std::size_t c = 0; c < cells; ++c) {
+        const float x = dx[c], y = dy[c], z = dz[c], energy = e[c];
+        for (std::size_t j = 0; j < m; ++j) {
+            const float g = rx[j] * x + ry[j] * y + rz[j] * z;
+            float t = g * g;
+            t *= t;
+            t *= t;
+            t *= t;
+            t *= t;
+            sum[j] += g > cutoff ? energy * t : 0.0f;
+        }
+    }
+}
+
+/// sum[k] += energy max(n_k . d, 0) for the m normals n_k.
+HV_WIDE_VECTORS void AddLit(const float* nx, const float* ny, const float* nz, std::size_t m,
+                            float dx, float dy, float dz, float energy, float* sum) {
+    for (std::size_t k = 0; k < m; ++k) {
+        const float c = nx[k] * dx + ny[k] * dy + nz[k] * dz;
+        sum[k] += energy * std::max(c, 0.0f);
+    }
+}
+
 /// The map in cells of whole pixels: per cell the sum over its pixels of L dw times the pixel's
 /// direction (so that n.V is exactly the cell's share of E(n) wherever the whole cell faces n),
 /// the unit direction of that sum and the cell's L dw. The cells lie block by block; per block
@@ -364,25 +412,10 @@ void SpherePreview::ComputeMapSide(const RadianceMap& map) {
         const float* rx = mirror[0].data();
         const float* ry = mirror[1].data();
         const float* rz = mirror[2].data();
-        float* matteSum = matte.data();
-        float* glossySum = glossy.data();
-        for (std::size_t c = 0; c < mixedX.size(); ++c) {
-            const float vx = mixedX[c], vy = mixedY[c], vz = mixedZ[c];
-            for (std::size_t j = 0; j < m; ++j)
-                matteSum[j] += std::max(nx[j] * vx + ny[j] * vy + nz[j] * vz, 0.0f);
-        }
-        for (std::size_t c = 0; c < lobeX.size(); ++c) {
-            const float dx = lobeX[c], dy = lobeY[c], dz = lobeZ[c], e = lobeEnergy[c];
-            for (std::size_t j = 0; j < m; ++j) {
-                const float g = rx[j] * dx + ry[j] * dy + rz[j] * dz;
-                float t = g * g;
-                t *= t;
-                t *= t;
-                t *= t;
-                t *= t;
-                glossySum[j] += g > kMapLobeCosine ? e * t : 0.0f;
-            }
-        }
+        AddFacing(nx, ny, nz, m, mixedX.data(), mixedY.data(), mixedZ.data(), mixedX.size(),
+                  matte.data());
+        AddLobe(rx, ry, rz, m, lobeX.data(), lobeY.data(), lobeZ.data(), lobeEnergy.data(),
+                lobeX.size(), kMapLobeCosine, glossy.data());
         for (std::size_t j = 0; j < m; ++j) {
             const std::size_t k = members[j];
             matteMap_[k] = std::max(normalFloats_[0][k] * litX + normalFloats_[1][k] * litY +
@@ -492,10 +525,7 @@ void SpherePreview::AddLights(std::span<const MeterLight> lights, float* matte,
         const auto dy = static_cast<float>(light.direction.y);
         const auto dz = static_cast<float>(light.direction.z);
         const auto energy = static_cast<float>(light.energy);
-        for (std::size_t k = 0; k < count; ++k) {
-            const float c = nx[k] * dx + ny[k] * dy + nz[k] * dz;
-            matte[k] += energy * std::max(c, 0.0f);
-        }
+        AddLit(nx, ny, nz, count, dx, dy, dz, energy, matte);
         // The glossy lobe reaches only mirror directions within 60 degrees of the light:
         // tiles whose cone of mirror directions lies wholly outside that are skipped.
         const double lobeReach = std::acos(static_cast<double>(kGlossyCutoff));
@@ -506,15 +536,8 @@ void SpherePreview::AddLights(std::span<const MeterLight> lights, float* matte,
             if (std::acos(std::clamp(axisCos, -1.0, 1.0)) > lobeReach + tile.halfAngle)
                 continue;
             for (const auto& [first, last] : tile.runs) {
-                for (std::size_t k = first; k < last; ++k) {
-                    const float g = rx[k] * dx + ry[k] * dy + rz[k] * dz;
-                    float t = g * g;
-                    t *= t;
-                    t *= t;
-                    t *= t;
-                    t *= t;
-                    glossy[k] += g > kGlossyCutoff ? energy * t : 0.0f;
-                }
+                AddLobe(rx + first, ry + first, rz + first, last - first, &dx, &dy, &dz, &energy, 1,
+                        kGlossyCutoff, glossy + first);
             }
         }
     }
