@@ -326,7 +326,11 @@ void SpherePreview::ComputeMapSide(const RadianceMap& map) {
     // cells that face none are left out, and only the cells near the tile's horizon are summed
     // pixel by pixel; likewise only the cells within the lobe's reach of the tile's mirror
     // directions. Blocks of cells are settled whole where they can be.
-    std::vector<float> mixedX, mixedY, mixedZ, lobeX, lobeY, lobeZ, lobeEnergy;
+    std::vector<float> mixedX, mixedY, mixedZ;
+    // The cells within the lobe's reach, as runs [first, last) in the cells' order: they are
+    // summed where they lie.
+    std::vector<std::pair<std::size_t, std::size_t>> lobeRuns;
+    const float* cellEnergy = cells.energy.data();
     std::vector<std::size_t> members;
     // A tile holds at most kTile x kTile pixels.
     std::array<std::vector<float>, 3> normal, mirror;
@@ -344,8 +348,9 @@ void SpherePreview::ComputeMapSide(const RadianceMap& map) {
         const double cosReach = std::cos(std::min(reach, std::numbers::pi));
         const double lobeCos = std::cos(std::min(reach, std::numbers::pi));
         double litX = 0.0, litY = 0.0, litZ = 0.0;
-        for (auto* list : {&mixedX, &mixedY, &mixedZ, &lobeX, &lobeY, &lobeZ, &lobeEnergy})
+        for (auto* list : {&mixedX, &mixedY, &mixedZ})
             list->clear();
+        lobeRuns.clear();
         for (const MapCells::Block& block : cells.blocks) {
             // Facing: the block faces every normal of the tile when the angle between their
             // axes stays below 90 degrees less both half-angles, none when above 90 plus them.
@@ -384,10 +389,10 @@ void SpherePreview::ComputeMapSide(const RadianceMap& map) {
                 const double toward =
                     tile.axis.x * cx[c] + tile.axis.y * cy[c] + tile.axis.z * cz[c];
                 if (toward >= lobeCos - 1e-5) {
-                    lobeX.push_back(cx[c]);
-                    lobeY.push_back(cy[c]);
-                    lobeZ.push_back(cz[c]);
-                    lobeEnergy.push_back(cells.energy[c]);
+                    if (!lobeRuns.empty() && lobeRuns.back().second == c)
+                        ++lobeRuns.back().second;
+                    else
+                        lobeRuns.emplace_back(c, c + 1);
                 }
             }
         }
@@ -414,8 +419,9 @@ void SpherePreview::ComputeMapSide(const RadianceMap& map) {
         const float* rz = mirror[2].data();
         AddFacing(nx, ny, nz, m, mixedX.data(), mixedY.data(), mixedZ.data(), mixedX.size(),
                   matte.data());
-        AddLobe(rx, ry, rz, m, lobeX.data(), lobeY.data(), lobeZ.data(), lobeEnergy.data(),
-                lobeX.size(), kMapLobeCosine, glossy.data());
+        for (const auto& [first, last] : lobeRuns)
+            AddLobe(rx, ry, rz, m, cx + first, cy + first, cz + first, cellEnergy + first,
+                    last - first, kMapLobeCosine, glossy.data());
         for (std::size_t j = 0; j < m; ++j) {
             const std::size_t k = members[j];
             matteMap_[k] = std::max(normalFloats_[0][k] * litX + normalFloats_[1][k] * litY +
