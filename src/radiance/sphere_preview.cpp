@@ -97,6 +97,12 @@ struct Canvas {
         }
     }
 
+    /// A grey: one encoding for the three channels.
+    void PutGrey(int x, int y, float value) {
+        const std::size_t i = (static_cast<std::size_t>(y) * picture.width + x) * 4;
+        picture.rgba[i] = picture.rgba[i + 1] = picture.rgba[i + 2] = Encode(value);
+    }
+
     void Put(int x, int y, float r, float g, float b) {
         const std::size_t i = (static_cast<std::size_t>(y) * picture.width + x) * 4;
         picture.rgba[i] = Encode(r);
@@ -601,8 +607,8 @@ PreviewPicture SpherePreview::Render(std::span<const MeterLight> lights) const {
                 const auto k = static_cast<std::size_t>(i);
                 const float mapValue = Tone(static_cast<float>(panel.map[k]), exposure);
                 const float lightValue = Tone(panel.lights[k], exposure);
-                canvas.Put(left + x, kMargin + y, mapValue, mapValue, mapValue);
-                canvas.Put(left + s + kMargin + x, kMargin + y, lightValue, lightValue, lightValue);
+                canvas.PutGrey(left + x, kMargin + y, mapValue);
+                canvas.PutGrey(left + s + kMargin + x, kMargin + y, lightValue);
                 const float difference =
                     most > 0.0 ? static_cast<float>((panel.lights[k] - panel.map[k]) / most) : 0.0f;
                 const float t = std::clamp(std::abs(difference) / kFullDifference, 0.0f, 1.0f);
