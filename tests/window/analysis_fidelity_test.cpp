@@ -589,16 +589,19 @@ void AnalysisFidelityTest::FiguresNeverWrap() {
         "0.991)\nTotal energy 14380.25 (map 14380.25)");
     hv::FigureLines figures(QStringLiteral("What the figures mean"));
     figures.SetLines(whole);
-    figures.resize(width, figures.sizeHint().height());
-    const QStringList lines = whole.split('\n');
+    figures.show();
+    figures.resize(width, figures.heightForWidth(width));
+    QApplication::processEvents();
     const QStringList shown = figures.text().split('\n');
-    QCOMPARE(shown.size(), lines.size());
     const QFontMetrics metrics(figures.font());
-    for (int i = 0; i < shown.size(); ++i) {
-        QVERIFY2(metrics.horizontalAdvance(shown[i]) <= figures.contentsRect().width(),
-                 qPrintable(shown[i]));
-        QVERIFY(shown[i] == lines[i] || shown[i].endsWith(QChar(0x2026)));
+    for (const QString& line : shown) {
+        QVERIFY2(metrics.horizontalAdvance(line) <= figures.contentsRect().width(),
+                 qPrintable(line));
+        // Whole, or cut at its end: never a figure apart from its unit.
+        QVERIFY2(whole.contains(line.trimmed()) || line.endsWith(QChar(0x2026)), qPrintable(line));
+        QVERIFY(!line.trimmed().startsWith(QLatin1Char('%')));
     }
+    QCOMPARE(shown.size() > 3, width < figures.sizeHint().width());
     QCOMPARE(figures.Cut(), cut);
     QCOMPARE(figures.Lines(), whole);
     QCOMPARE(figures.toolTip().startsWith(whole), cut);
@@ -613,6 +616,8 @@ void AnalysisFidelityTest::FiguresNeverWrap() {
     meter.Change(Row(9, 40.0));
     QTRY_VERIFY(!panel->Busy() && !meter.tracker.Working());
     QVERIFY2(!panel->Figures()->Cut(), qPrintable(panel->Figures()->text()));
+    QVERIFY(panel->Figures()->height() >=
+            panel->Figures()->heightForWidth(panel->Figures()->width()));
     meter.window.findChild<hv::AnalysisWindow*>()->close();
 }
 

@@ -50,16 +50,54 @@ void FigureLines::resizeEvent(QResizeEvent* event) {
     Fit();
 }
 
-void FigureLines::Fit() {
+QStringList FigureLines::Arrange(int width, bool* cut) const {
     const QFontMetrics metrics(font());
-    const int width = std::max(contentsRect().width() - 2 * margin(), 1);
+    const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
+    // A line too wide breaks before its bracketed parts ("(0.30 % at scale 0.998)"), which go
+    // on indented lines of their own; only a part too wide even so is cut.
+    const QString indent = QStringLiteral("    ");
     QStringList shown;
-    bool cut = false;
-    for (const QString& line : lines_.split(QLatin1Char('\n'))) {
-        const QString fitted = metrics.elidedText(line, Qt::ElideRight, width);
-        cut = cut || fitted != line;
+    bool anyCut = false;
+    const auto addLine = [&](const QString& text) {
+        const QString fitted = metrics.elidedText(text, Qt::ElideRight, width);
+        anyCut = anyCut || fitted != text;
         shown << fitted;
+    };
+    for (const QString& line : lines_.split(QLatin1Char('\n'))) {
+        if (fits(line)) {
+            shown << line;
+            continue;
+        }
+        QStringList parts = line.split(QStringLiteral(" ("));
+        for (int i = 1; i < parts.size(); ++i)
+            parts[i].prepend(QLatin1Char('('));
+        QString current = parts.front();
+        for (int i = 1; i < parts.size(); ++i) {
+            if (fits(current + QLatin1Char(' ') + parts[i])) {
+                current += QLatin1Char(' ') + parts[i];
+            } else {
+                addLine(current);
+                current = indent + parts[i];
+            }
+        }
+        addLine(current);
     }
+    if (cut != nullptr)
+        *cut = anyCut;
+    return shown;
+}
+
+int FigureLines::heightForWidth(int width) const {
+    const QMargins margins = contentsMargins();
+    const int inner = std::max(width - margins.left() - margins.right() - 2 * margin(), 1);
+    return int(Arrange(inner, nullptr).size()) * QFontMetrics(font()).lineSpacing() +
+           margins.top() + margins.bottom() + 2 * margin();
+}
+
+void FigureLines::Fit() {
+    const int width = std::max(contentsRect().width() - 2 * margin(), 1);
+    bool cut = false;
+    const QStringList shown = Arrange(width, &cut);
     cut_ = cut;
     QLabel::setText(shown.join(QLatin1Char('\n')));
     setToolTip(cut ? lines_ + QStringLiteral("\n\n") + explanation_ : explanation_);
