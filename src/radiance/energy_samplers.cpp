@@ -9,6 +9,7 @@
 
 #include "radiance/energy_tables.h"
 #include "radiance/horizon.h"
+#include "radiance/light_placement.h"
 #include "radiance/region_sums.h"
 
 namespace hv {
@@ -207,6 +208,26 @@ std::vector<Cell> FirstCells(const RadianceMap& map, RegionSplitter& splitter,
     return {upper, lower};
 }
 
+/// The lights of a split variance minimisation, moved within their cells to reproduce the
+/// map's irradiance with and without a floor (light_placement.h): at their centroids every
+/// light is brighter than its cell by the cell's spread, and on a floor the errors of the lights
+/// above add up with nothing below to offset them.
+void PlaceForIrradiance(const RadianceMap& map, std::span<const MapRegion> regions,
+                        std::span<const RegionSums> sums, std::vector<Direction>& directions) {
+    const int horizonRow = HorizonRow(map);
+    LightMoments above, below;
+    std::vector<PlacedLight> lights;
+    lights.reserve(regions.size());
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        const bool up = regions[i].y1 <= horizonRow;
+        (up ? above : below) += sums[i].Moments();
+        lights.push_back({directions[i], Luminance(sums[i].energy), regions[i], up});
+    }
+    PlaceLightsForIrradiance(lights, above, below, map.Width());
+    for (std::size_t i = 0; i < lights.size(); ++i)
+        directions[i] = lights[i].direction;
+}
+
 }  // namespace
 
 EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int count,
@@ -252,15 +273,20 @@ EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int
     // The lights' energies and directions come from one exact pass over the regions' pixels,
     // not from the tables: the same sums as RegionLightEnergies.
     const std::vector<RegionSums> sums = SumRegions(map, result.regions);
+    std::vector<Direction> directions;
+    directions.reserve(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        directions.push_back(splitter.CentroidOf(cells[i].region, sums[i]));
+    if (sampler == EnergySampler::VarianceMinimisation && result.horizonSplit)
+        PlaceForIrradiance(map, result.regions, sums, directions);
     const bool fullDome = map.IsFullDome();
     result.lights.reserve(cells.size());
     result.samples.reserve(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const Direction direction = splitter.CentroidOf(cells[i].region, sums[i]);
         const LightEnergy energy{sums[i].energy, sums[i].solidAngle,
                                  CapAngularRadius(sums[i].solidAngle)};
-        result.lights.push_back({direction, energy, cells[i].region});
-        result.samples.push_back(DirectionToSample(direction, fullDome));
+        result.lights.push_back({directions[i], energy, cells[i].region});
+        result.samples.push_back(DirectionToSample(directions[i], fullDome));
     }
     return result;
 }
