@@ -4,16 +4,30 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <queue>
 #include <tuple>
 
 #include "radiance/energy_tables.h"
 #include "radiance/horizon.h"
 #include "radiance/light_placement.h"
+#include "radiance/light_sizes.h"
 #include "radiance/region_sums.h"
 
 namespace hv {
 namespace {
+
+/// A light that stands for a compact source and the sky round it has one size for both: broad
+/// when the sky holds more of its light (the size rule, light_sizes.h), so a sun casts a blurred
+/// shadow. A cell is split round its source while the source holds from a quarter up to three
+/// fifths of its light and is at least this many times as bright as the rest of the cell.
+constexpr double kSourceShare = 0.25;
+constexpr double kSourceAlone = 0.6;
+constexpr double kSourceContrast = 8.0;
+// The sources looked for: the brightest pixels (at most this many, two pixels or more apart),
+// each with the pixels round it.
+constexpr std::size_t kSources = 4;
+constexpr int kSourceReach = 1;
 
 struct Cell {
     MapRegion region;
@@ -47,7 +61,18 @@ class RegionSplitter {
             sampler_ == EnergySampler::MedianCut ? cell.moments.e : cell.moments.Variance();
         if (cell.region.y1 <= aboveRows_)
             key *= aboveWeight_;
+        if (SourceToIsolate(cell))
+            key = std::numeric_limits<double>::infinity();
         return {key, cell.moments.e, cell.region.PixelCount(), index};
+    }
+
+    /// Makes the cells that hold one of `sources` (FindCompactSources) with too little of their
+    /// light split round it first, until its light is the most of its cell's.
+    void IsolateSources(std::vector<MapRegion> sources) { sources_ = std::move(sources); }
+
+    /// Whether `region` holds a compact source (as SourceOf); its light then stays on it.
+    bool HoldsSource(const MapRegion& region) const {
+        return !sources_.empty() && SourceOf(Make(region)).has_value();
     }
 
     /// Makes the cells within the first `rows` rows split as if their keys were `weight` times
@@ -60,6 +85,8 @@ class RegionSplitter {
     /// Splits `cell` in two; both halves hold at least one pixel. The cell must hold two pixels
     /// or more.
     std::pair<Cell, Cell> Split(const Cell& cell) const {
+        if (const std::optional<MapRegion> source = SourceToIsolate(cell))
+            return SplitRound(cell, *source);
         if (sampler_ == EnergySampler::VarianceMinimisation && cell.moments.e > 0.0) {
             return SplitAtLeastVariance(cell);
         }
@@ -137,6 +164,74 @@ class RegionSplitter {
         return {Make(Lower(r, columns, cut)), Make(Upper(r, columns, cut))};
     }
 
+    /// The compact source (one of those IsolateSources was given, its box clipped to the cell)
+    /// that `cell` holds with at least kSourceShare of the cell's light, at least
+    /// kSourceContrast times as bright as the rest of the cell, and its share; none when the
+    /// cell is the box itself.
+    std::optional<std::pair<MapRegion, double>> SourceOf(const Cell& cell) const {
+        const MapRegion& r = cell.region;
+        for (const MapRegion& source : sources_) {
+            const MapRegion box{std::max(source.x0, r.x0), std::max(source.y0, r.y0),
+                                std::min(source.x1, r.x1), std::min(source.y1, r.y1)};
+            if (box.x0 >= box.x1 || box.y0 >= box.y1 || box == r)
+                continue;
+            const double inside = tables_.Sum(box).e;
+            const double share = inside / cell.moments.e;
+            if (!(share >= kSourceShare))
+                continue;
+            const double boxAngle = SolidAngle(box);
+            const double restAngle = SolidAngle(r) - boxAngle;
+            const double rest = cell.moments.e - inside;
+            // The box's radiance against the rest's.
+            if (restAngle > 0.0 && inside * restAngle >= kSourceContrast * rest * boxAngle)
+                return std::pair{box, share};
+        }
+        return std::nullopt;
+    }
+
+    /// The compact source `cell` holds with less than kSourceAlone of its light: one light would
+    /// stand for a sun and the sky round it at once, and its size could be neither.
+    std::optional<MapRegion> SourceToIsolate(const Cell& cell) const {
+        const auto source = SourceOf(cell);
+        if (!source || source->second >= kSourceAlone)
+            return std::nullopt;
+        return source->first;
+    }
+
+    /// Steradians of a region.
+    double SolidAngle(const MapRegion& r) const {
+        return step_ * r.Width() * (std::cos(r.y0 * step_) - std::cos(r.y1 * step_));
+    }
+
+    /// Cuts `cell` along one edge of `source` (inside it), the edge that leaves the smallest
+    /// summed spread, so the source stays whole on one side.
+    std::pair<Cell, Cell> SplitRound(const Cell& cell, const MapRegion& source) const {
+        const MapRegion& r = cell.region;
+        double best = std::numeric_limits<double>::infinity();
+        bool bestColumns = true;
+        int bestCut = -1;
+        const auto consider = [&](bool columns, int c) {
+            const int first = (columns ? r.x0 : r.y0) + 1;
+            const int last = (columns ? r.x1 : r.y1) - 1;
+            if (c < first || c > last)
+                return;
+            const EnergyMoments lower = tables_.Sum(Lower(r, columns, c));
+            const double spread = lower.Variance() + (cell.moments - lower).Variance();
+            if (spread < best) {
+                best = spread;
+                bestColumns = columns;
+                bestCut = c;
+            }
+        };
+        consider(true, source.x0);
+        consider(true, source.x1);
+        consider(false, source.y0);
+        consider(false, source.y1);
+        if (bestCut < 0)
+            return SplitAtLeastVariance(cell);
+        return {Make(Lower(r, bestColumns, bestCut)), Make(Upper(r, bestColumns, bestCut))};
+    }
+
     std::pair<Cell, Cell> SplitAtLeastVariance(const Cell& cell) const {
         const MapRegion& r = cell.region;
         double best = std::numeric_limits<double>::infinity();
@@ -163,7 +258,63 @@ class RegionSplitter {
     double step_;
     int aboveRows_ = -1;  ///< no cell lies above row -1: no weighting
     double aboveWeight_ = 1.0;
+    std::vector<MapRegion> sources_;
 };
+
+/// The map's brightest compact sources: its brightest pixels by energy (L dw), none within two
+/// pixels of a brighter one, each as the box of pixels within kSourceReach of it (clipped to the
+/// map). Whether a box is a compact source is for the cells to tell: it must be far brighter
+/// than the sky round it.
+std::vector<MapRegion> FindCompactSources(const RadianceMap& map) {
+    constexpr std::size_t kCandidates = 8 * kSources;
+    struct Candidate {
+        double energy;
+        int x, y;
+    };
+    std::vector<Candidate> best;  // the brightest, brightest first
+    best.reserve(kCandidates + 1);
+    const std::span<const float> values = map.Values();
+    const int width = map.Width();
+    for (int y = 0; y < map.Height(); ++y) {
+        const double omega = map.PixelSolidAngle(y);
+        const float* row = values.data() + static_cast<std::size_t>(y) * width * 3;
+        const double floor = best.size() == kCandidates ? best.back().energy : 0.0;
+        double rowFloor = floor / omega;
+        for (int x = 0; x < width; ++x) {
+            const double lum =
+                0.2126 * row[x * 3] + 0.7152 * row[x * 3 + 1] + 0.0722 * row[x * 3 + 2];
+            if (!(lum > rowFloor))
+                continue;
+            const Candidate c{lum * omega, x, y};
+            best.insert(std::upper_bound(best.begin(), best.end(), c,
+                                         [](const Candidate& a, const Candidate& b) {
+                                             return a.energy > b.energy;
+                                         }),
+                        c);
+            if (best.size() > kCandidates)
+                best.pop_back();
+            if (best.size() == kCandidates)
+                rowFloor = best.back().energy / omega;
+        }
+    }
+    std::vector<MapRegion> sources;
+    std::vector<Candidate> taken;
+    for (const Candidate& c : best) {
+        const bool near = std::any_of(taken.begin(), taken.end(), [&](const Candidate& t) {
+            const int dx = std::abs(c.x - t.x);
+            return std::min(dx, width - dx) <= 2 && std::abs(c.y - t.y) <= 2;
+        });
+        if (near)
+            continue;
+        taken.push_back(c);
+        sources.push_back({std::max(c.x - kSourceReach, 0), std::max(c.y - kSourceReach, 0),
+                           std::min(c.x + kSourceReach + 1, width),
+                           std::min(c.y + kSourceReach + 1, map.Height())});
+        if (sources.size() == kSources)
+            break;
+    }
+    return sources;
+}
 
 /// The cells the splitting starts from. Free: the whole map. Split, on a full dome: the part
 /// above the horizon and the part below, as if the first cut fell on the horizon; from there on
@@ -205,6 +356,8 @@ std::vector<Cell> FirstCells(const RadianceMap& map, RegionSplitter& splitter,
     if (sampler == EnergySampler::VarianceMinimisation && upperLit) {
         splitter.WeighAbove(row, 1.0 + (upper.moments.e + lower.moments.e) / upper.moments.e);
     }
+    if (sampler == EnergySampler::VarianceMinimisation)
+        splitter.IsolateSources(FindCompactSources(map));
     return {upper, lower};
 }
 
@@ -212,8 +365,9 @@ std::vector<Cell> FirstCells(const RadianceMap& map, RegionSplitter& splitter,
 /// map's irradiance with and without a floor (light_placement.h): at their centroids every
 /// light is brighter than its cell by the cell's spread, and on a floor the errors of the lights
 /// above add up with nothing below to offset them.
-void PlaceForIrradiance(const RadianceMap& map, std::span<const MapRegion> regions,
-                        std::span<const RegionSums> sums, std::vector<Direction>& directions) {
+void PlaceForIrradiance(const RadianceMap& map, const RegionSplitter& splitter,
+                        std::span<const MapRegion> regions, std::span<const RegionSums> sums,
+                        std::vector<Direction>& directions) {
     const int horizonRow = HorizonRow(map);
     LightMoments above, below;
     std::vector<PlacedLight> lights;
@@ -221,7 +375,10 @@ void PlaceForIrradiance(const RadianceMap& map, std::span<const MapRegion> regio
     for (std::size_t i = 0; i < regions.size(); ++i) {
         const bool up = regions[i].y1 <= horizonRow;
         (up ? above : below) += sums[i].Moments();
-        lights.push_back({directions[i], Luminance(sums[i].energy), regions[i], up});
+        const double energy = Luminance(sums[i].energy);
+        const double reach =
+            splitter.HoldsSource(regions[i]) ? 0.0 : SpreadRadius({sums[i].moment, energy});
+        lights.push_back({directions[i], energy, regions[i], up, reach});
     }
     PlaceLightsForIrradiance(lights, above, below, map.Width());
     for (std::size_t i = 0; i < lights.size(); ++i)
@@ -278,7 +435,7 @@ EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int
     for (std::size_t i = 0; i < cells.size(); ++i)
         directions.push_back(splitter.CentroidOf(cells[i].region, sums[i]));
     if (sampler == EnergySampler::VarianceMinimisation && result.horizonSplit)
-        PlaceForIrradiance(map, result.regions, sums, directions);
+        PlaceForIrradiance(map, splitter, result.regions, sums, directions);
     const bool fullDome = map.IsFullDome();
     result.lights.reserve(cells.size());
     result.samples.reserve(cells.size());

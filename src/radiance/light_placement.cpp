@@ -91,6 +91,24 @@ void HoldToRegion(double d[3], const MapRegion& region, int width, bool above) {
     d[2] = std::cos(polar);
 }
 
+/// `d` pulled back along the great circle to within `reach` radians of `centre`.
+void HoldToReach(double d[3], const std::array<double, 3>& centre, double reach) {
+    const double along = d[0] * centre[0] + d[1] * centre[1] + d[2] * centre[2];
+    if (along >= std::cos(reach))
+        return;
+    double across[3] = {d[0] - along * centre[0], d[1] - along * centre[1],
+                        d[2] - along * centre[2]};
+    const double length =
+        std::sqrt(across[0] * across[0] + across[1] * across[1] + across[2] * across[2]);
+    if (!(length > 0.0)) {
+        for (int a = 0; a < 3; ++a)
+            d[a] = centre[a];
+        return;
+    }
+    for (int a = 0; a < 3; ++a)
+        d[a] = std::cos(reach) * centre[a] + std::sin(reach) * across[a] / length;
+}
+
 }  // namespace
 
 void PlaceLightsForIrradiance(std::span<PlacedLight> lights, const LightMoments& above,
@@ -150,6 +168,7 @@ void PlaceLightsForIrradiance(std::span<PlacedLight> lights, const LightMoments&
             for (double& v : next)
                 v /= length;
             HoldToRegion(next, light.region, mapWidth, light.above);
+            HoldToReach(next, c, light.reach);
             const double move = std::sqrt((next[0] - d[0]) * (next[0] - d[0]) +
                                           (next[1] - d[1]) * (next[1] - d[1]) +
                                           (next[2] - d[2]) * (next[2] - d[2]));

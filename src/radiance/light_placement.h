@@ -37,6 +37,9 @@ struct PlacedLight {
     double energy = 0.0;
     MapRegion region;
     bool above = true;
+    /// How far (radians) the light may move from where it starts: the spread of its cell's light
+    /// (SpreadRadius), so a compact source's light stays on the source.
+    double reach = 0.0;
 };
 
 /// Moves lights within their cells so that together they reproduce the map's diffuse
@@ -57,9 +60,9 @@ struct PlacedLight {
 /// the move, about 0.1 pi E^2 per squared radian for a light of energy E, held three times so
 /// that the glossy lobe, which the higher bands rule, moves little. Gauss-Seidel sweeps: one
 /// light at a time takes the damped Newton step on the sphere for the moments as the others
-/// leave them, and is held to its rectangle (pixel centres of `mapWidth`-wide map) and its side
-/// of the horizon. O(lights) a sweep; `sweeps` sweeps (or until no light moves by more than a
-/// micro-radian).
+/// leave them, and is held to its rectangle (pixel centres of `mapWidth`-wide map), its side of
+/// the horizon and its reach. O(lights) a sweep; `sweeps` sweeps (or until no light moves by more
+/// than a micro-radian).
 ///
 /// Energies and cells are unchanged; a light of no energy stays where it is.
 void PlaceLightsForIrradiance(std::span<PlacedLight> lights, const LightMoments& above,
