@@ -12,6 +12,7 @@
 #include "radiance/horizon.h"
 #include "radiance/light_placement.h"
 #include "radiance/light_sizes.h"
+#include "radiance/map_geometry.h"
 #include "radiance/region_sums.h"
 
 namespace hv {
@@ -66,8 +67,9 @@ class RegionSplitter {
         return {key, cell.moments.e, cell.region.PixelCount(), index};
     }
 
-    /// Makes the cells that hold one of `sources` (FindCompactSources) with too little of their
-    /// light split round it first, until its light is the most of its cell's.
+    /// Makes the cells that hold one of the survey's sources with too little of their light
+    /// split round it first, until its light is the most of its cell's; keeps the survey's
+    /// moments for the lights' placement.
     void IsolateSources(std::vector<MapRegion> sources) { sources_ = std::move(sources); }
 
     /// Whether `region` holds a compact source (as SourceOf); its light then stays on it.
@@ -261,31 +263,54 @@ class RegionSplitter {
     std::vector<MapRegion> sources_;
 };
 
-/// The map's brightest compact sources: its brightest pixels by energy (L dw), none within two
-/// pixels of a brighter one, each as the box of pixels within kSourceReach of it (clipped to the
-/// map). Whether a box is a compact source is for the cells to tell: it must be far brighter
-/// than the sky round it.
-std::vector<MapRegion> FindCompactSources(const RadianceMap& map) {
+/// What a split variance minimisation needs to know of the whole map besides its tables: the
+/// moments of the light above and below the horizon (for PlaceLightsForIrradiance) and its
+/// brightest compact sources: its brightest pixels by energy (L dw), none within two pixels of a
+/// brighter one, each as the box of pixels within kSourceReach of it (clipped to the map).
+/// Whether a box is a compact source is for the cells to tell: it must be far brighter than the
+/// sky round it. One pass over the map.
+struct MapSurvey {
+    LightMoments above, below;
+    std::vector<MapRegion> sources;
+};
+
+MapSurvey SurveyMap(const RadianceMap& map) {
     constexpr std::size_t kCandidates = 8 * kSources;
     struct Candidate {
         double energy;
         int x, y;
     };
+    MapSurvey survey;
     std::vector<Candidate> best;  // the brightest, brightest first
     best.reserve(kCandidates + 1);
+    const MapGeometry geometry(map);
+    const std::size_t width = static_cast<std::size_t>(map.Width());
+    std::vector<double> cosCos(width), cosSin(width);
+    for (std::size_t x = 0; x < width; ++x) {
+        cosCos[x] = geometry.cosLon[x] * geometry.cosLon[x];
+        cosSin[x] = geometry.cosLon[x] * geometry.sinLon[x];
+    }
+    const double* cosLon = geometry.cosLon.data();
+    const double* sinLon = geometry.sinLon.data();
     const std::span<const float> values = map.Values();
-    const int width = map.Width();
+    const int horizonRow = HorizonRow(map);
     for (int y = 0; y < map.Height(); ++y) {
-        const double omega = map.PixelSolidAngle(y);
-        const float* row = values.data() + static_cast<std::size_t>(y) * width * 3;
-        const double floor = best.size() == kCandidates ? best.back().energy : 0.0;
-        double rowFloor = floor / omega;
-        for (int x = 0; x < width; ++x) {
+        const auto uy = static_cast<std::size_t>(y);
+        const double omega = geometry.solidAngle[uy];
+        const float* row = values.data() + uy * width * 3;
+        double rowFloor = best.size() == kCandidates ? best.back().energy / omega : 0.0;
+        double sum = 0.0, sumCos = 0.0, sumSin = 0.0, sumCosCos = 0.0, sumCosSin = 0.0;
+        for (std::size_t x = 0; x < width; ++x) {
             const double lum =
                 0.2126 * row[x * 3] + 0.7152 * row[x * 3 + 1] + 0.0722 * row[x * 3 + 2];
+            sum += lum;
+            sumCos += lum * cosLon[x];
+            sumSin += lum * sinLon[x];
+            sumCosCos += lum * cosCos[x];
+            sumCosSin += lum * cosSin[x];
             if (!(lum > rowFloor))
                 continue;
-            const Candidate c{lum * omega, x, y};
+            const Candidate c{lum * omega, static_cast<int>(x), y};
             best.insert(std::upper_bound(best.begin(), best.end(), c,
                                          [](const Candidate& a, const Candidate& b) {
                                              return a.energy > b.energy;
@@ -296,24 +321,33 @@ std::vector<MapRegion> FindCompactSources(const RadianceMap& map) {
             if (best.size() == kCandidates)
                 rowFloor = best.back().energy / omega;
         }
+        const double sinPolar = geometry.sinPolar[uy];
+        const double cosPolar = geometry.cosPolar[uy];
+        const double flat = omega * sinPolar * sinPolar;
+        const double slant = omega * sinPolar * cosPolar;
+        LightMoments& side = y < horizonRow ? survey.above : survey.below;
+        side += {omega * sum,
+                 {omega * sinPolar * sumCos, omega * sinPolar * sumSin, omega * cosPolar * sum},
+                 {flat * sumCosCos, flat * (sum - sumCosCos), omega * cosPolar * cosPolar * sum,
+                  flat * sumCosSin, slant * sumCos, slant * sumSin}};
     }
-    std::vector<MapRegion> sources;
     std::vector<Candidate> taken;
+    const int columns = map.Width();
     for (const Candidate& c : best) {
         const bool near = std::any_of(taken.begin(), taken.end(), [&](const Candidate& t) {
             const int dx = std::abs(c.x - t.x);
-            return std::min(dx, width - dx) <= 2 && std::abs(c.y - t.y) <= 2;
+            return std::min(dx, columns - dx) <= 2 && std::abs(c.y - t.y) <= 2;
         });
         if (near)
             continue;
         taken.push_back(c);
-        sources.push_back({std::max(c.x - kSourceReach, 0), std::max(c.y - kSourceReach, 0),
-                           std::min(c.x + kSourceReach + 1, width),
-                           std::min(c.y + kSourceReach + 1, map.Height())});
-        if (sources.size() == kSources)
+        survey.sources.push_back({std::max(c.x - kSourceReach, 0), std::max(c.y - kSourceReach, 0),
+                                  std::min(c.x + kSourceReach + 1, columns),
+                                  std::min(c.y + kSourceReach + 1, map.Height())});
+        if (survey.sources.size() == kSources)
             break;
     }
-    return sources;
+    return survey;
 }
 
 /// The cells the splitting starts from. Free: the whole map. Split, on a full dome: the part
@@ -334,7 +368,7 @@ std::vector<MapRegion> FindCompactSources(const RadianceMap& map) {
 /// tenth of a free run's (lower on two of the four maps).
 std::vector<Cell> FirstCells(const RadianceMap& map, RegionSplitter& splitter,
                              EnergySampler sampler, std::size_t wanted, Horizon horizon,
-                             bool& split) {
+                             bool& split, MapSurvey& survey) {
     const MapRegion whole{0, 0, map.Width(), map.Height()};
     split = false;
     const int row = HorizonRow(map);
@@ -346,8 +380,15 @@ std::vector<Cell> FirstCells(const RadianceMap& map, RegionSplitter& splitter,
     const Cell lower{below, splitter.Tables().Sum(below)};
     const bool upperLit = upper.moments.e > 0.0;
     const bool lowerLit = lower.moments.e > 0.0;
+    const auto surveyed = [&] {
+        if (sampler == EnergySampler::VarianceMinimisation) {
+            survey = SurveyMap(map);
+            splitter.IsolateSources(survey.sources);
+        }
+    };
     if (upperLit != lowerLit) {
         split = true;
+        surveyed();
         return {upperLit ? upper : lower};
     }
     if (wanted < 2)
@@ -356,8 +397,7 @@ std::vector<Cell> FirstCells(const RadianceMap& map, RegionSplitter& splitter,
     if (sampler == EnergySampler::VarianceMinimisation && upperLit) {
         splitter.WeighAbove(row, 1.0 + (upper.moments.e + lower.moments.e) / upper.moments.e);
     }
-    if (sampler == EnergySampler::VarianceMinimisation)
-        splitter.IsolateSources(FindCompactSources(map));
+    surveyed();
     return {upper, lower};
 }
 
@@ -366,21 +406,19 @@ std::vector<Cell> FirstCells(const RadianceMap& map, RegionSplitter& splitter,
 /// light is brighter than its cell by the cell's spread, and on a floor the errors of the lights
 /// above add up with nothing below to offset them.
 void PlaceForIrradiance(const RadianceMap& map, const RegionSplitter& splitter,
-                        std::span<const MapRegion> regions, std::span<const RegionSums> sums,
-                        std::vector<Direction>& directions) {
+                        const MapSurvey& survey, std::span<const MapRegion> regions,
+                        std::span<const RegionSums> sums, std::vector<Direction>& directions) {
     const int horizonRow = HorizonRow(map);
-    LightMoments above, below;
     std::vector<PlacedLight> lights;
     lights.reserve(regions.size());
     for (std::size_t i = 0; i < regions.size(); ++i) {
         const bool up = regions[i].y1 <= horizonRow;
-        (up ? above : below) += sums[i].Moments();
         const double energy = Luminance(sums[i].energy);
         const double reach =
             splitter.HoldsSource(regions[i]) ? 0.0 : SpreadRadius({sums[i].moment, energy});
         lights.push_back({directions[i], energy, regions[i], up, reach});
     }
-    PlaceLightsForIrradiance(lights, above, below, map.Width());
+    PlaceLightsForIrradiance(lights, survey.above, survey.below, map.Width());
     for (std::size_t i = 0; i < lights.size(); ++i)
         directions[i] = lights[i].direction;
 }
@@ -404,8 +442,9 @@ EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int
     EnergySamplerScratch ownScratch;
     RegionSplitter splitter(map, sampler,
                             scratch != nullptr ? scratch->Tables() : ownScratch.Tables());
+    MapSurvey survey;
     std::vector<Cell> cells =
-        FirstCells(map, splitter, sampler, wanted, horizon, result.horizonSplit);
+        FirstCells(map, splitter, sampler, wanted, horizon, result.horizonSplit, survey);
     cells.reserve(wanted);
     std::priority_queue<QueueEntry> queue;
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -435,7 +474,7 @@ EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int
     for (std::size_t i = 0; i < cells.size(); ++i)
         directions.push_back(splitter.CentroidOf(cells[i].region, sums[i]));
     if (sampler == EnergySampler::VarianceMinimisation && result.horizonSplit)
-        PlaceForIrradiance(map, splitter, result.regions, sums, directions);
+        PlaceForIrradiance(map, splitter, survey, result.regions, sums, directions);
     const bool fullDome = map.IsFullDome();
     result.lights.reserve(cells.size());
     result.samples.reserve(cells.size());

@@ -14,12 +14,6 @@ std::vector<RegionSums> SumRegions(const RadianceMap& map, std::span<const MapRe
     const std::span<const float> values = map.Values();
     const double* cosLon = geometry.cosLon.data();
     const double* sinLon = geometry.sinLon.data();
-    // cos^2 and cos sin of the columns' longitudes, for the second moments.
-    std::vector<double> cosCos(geometry.cosLon.size()), cosSin(geometry.cosLon.size());
-    for (std::size_t x = 0; x < cosCos.size(); ++x) {
-        cosCos[x] = cosLon[x] * cosLon[x];
-        cosSin[x] = cosLon[x] * sinLon[x];
-    }
     for (std::size_t i = 0; i < regions.size(); ++i) {
         const int x0 = std::max(regions[i].x0, 0);
         const int x1 = std::min(regions[i].x1, map.Width());
@@ -29,8 +23,7 @@ std::vector<RegionSums> SumRegions(const RadianceMap& map, std::span<const MapRe
         for (int y = y0; y < y1 && x0 < x1; ++y) {
             const auto uy = static_cast<std::size_t>(y);
             const float* row = values.data() + uy * static_cast<std::size_t>(map.Width()) * 3;
-            double r = 0.0, g = 0.0, b = 0.0, lumCos = 0.0, lumSin = 0.0, lumCosCos = 0.0,
-                   lumCosSin = 0.0;
+            double r = 0.0, g = 0.0, b = 0.0, lumCos = 0.0, lumSin = 0.0;
             for (int x = x0; x < x1; ++x) {
                 const double red = row[x * 3];
                 const double green = row[x * 3 + 1];
@@ -41,26 +34,13 @@ std::vector<RegionSums> SumRegions(const RadianceMap& map, std::span<const MapRe
                 b += blue;
                 lumCos += lum * cosLon[x];
                 lumSin += lum * sinLon[x];
-                lumCosCos += lum * cosCos[static_cast<std::size_t>(x)];
-                lumCosSin += lum * cosSin[static_cast<std::size_t>(x)];
             }
             const double omega = geometry.solidAngle[uy];
             sum.energy += {r * omega, g * omega, b * omega};
             const double horizontal = omega * geometry.sinPolar[uy];
             sum.moment.x += horizontal * lumCos;
             sum.moment.y += horizontal * lumSin;
-            const double lum = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-            sum.moment.z += omega * geometry.cosPolar[uy] * lum;
-            const double sinPolar = geometry.sinPolar[uy];
-            const double cosPolar = geometry.cosPolar[uy];
-            const double flat = omega * sinPolar * sinPolar;
-            const double slant = omega * sinPolar * cosPolar;
-            sum.secondMoment[0] += flat * lumCosCos;
-            sum.secondMoment[1] += flat * (lum - lumCosCos);
-            sum.secondMoment[2] += omega * cosPolar * cosPolar * lum;
-            sum.secondMoment[3] += flat * lumCosSin;
-            sum.secondMoment[4] += slant * lumCos;
-            sum.secondMoment[5] += slant * lumSin;
+            sum.moment.z += omega * geometry.cosPolar[uy] * (0.2126 * r + 0.7152 * g + 0.0722 * b);
             sum.solidAngle += omega * (x1 - x0);
         }
     }

@@ -5,7 +5,6 @@
 
 #include "core/dome_map.h"
 #include "radiance/light_energies.h"
-#include "radiance/light_placement.h"
 #include "radiance/map_region.h"
 #include "radiance/radiance_map.h"
 
@@ -13,16 +12,11 @@ namespace hv {
 
 /// Everything a light needs from its region, summed pixel by pixel in doubles: the energy per
 /// channel, the luminance energy's first moment (sum of L dw times the pixel centre's unit
-/// direction), its second moment (sum of L dw w w^T; xx, yy, zz, xy, xz, yz) and the solid
-/// angle.
+/// direction) and the solid angle.
 struct RegionSums {
     RgbEnergy energy;
     Direction moment;
-    std::array<double, 6> secondMoment{};
     double solidAngle = 0.0;
-
-    /// The luminance energy and its moments.
-    LightMoments Moments() const { return {Luminance(energy), moment, secondMoment}; }
 };
 
 /// The sums of each region, clipped to the map. One pass over the regions' pixels.
