@@ -50,8 +50,9 @@ struct QueueEntry {
 
 class RegionSplitter {
   public:
-    RegionSplitter(const RadianceMap& map, EnergySampler sampler, std::vector<double>& storage)
-        : tables_(map, sampler == EnergySampler::VarianceMinimisation, storage),
+    RegionSplitter(const RadianceMap& map, EnergySampler sampler, std::vector<double>& storage,
+                   TableSurvey* survey = nullptr)
+        : tables_(map, sampler == EnergySampler::VarianceMinimisation, storage, survey),
           sampler_(sampler),
           step_(2.0 * std::numbers::pi / map.Width()) {}
 
@@ -274,62 +275,72 @@ struct MapSurvey {
     std::vector<MapRegion> sources;
 };
 
-MapSurvey SurveyMap(const RadianceMap& map) {
-    constexpr std::size_t kCandidates = 8 * kSources;
+MapSurvey SurveyMap(const RadianceMap& map, const TableSurvey& table) {
+    constexpr std::size_t kCandidates = 4 * kSources;
     struct Candidate {
         double energy;
         int x, y;
     };
     MapSurvey survey;
-    std::vector<Candidate> best;  // the brightest, brightest first
-    best.reserve(kCandidates + 1);
+    std::vector<Candidate> best;  // the brightest, brightest first once sorted
+    // Brighter first; ties to the earlier pixel, so that the result is the same everywhere.
+    const auto Brighter = [](const Candidate& a, const Candidate& b) {
+        return a.energy != b.energy ? a.energy > b.energy : std::tie(a.y, a.x) < std::tie(b.y, b.x);
+    };
     const MapGeometry geometry(map);
-    const std::size_t width = static_cast<std::size_t>(map.Width());
-    std::vector<double> cosCos(width), cosSin(width);
-    for (std::size_t x = 0; x < width; ++x) {
-        cosCos[x] = geometry.cosLon[x] * geometry.cosLon[x];
-        cosSin[x] = geometry.cosLon[x] * geometry.sinLon[x];
-    }
-    const double* cosLon = geometry.cosLon.data();
-    const double* sinLon = geometry.sinLon.data();
-    const std::span<const float> values = map.Values();
     const int horizonRow = HorizonRow(map);
-    for (int y = 0; y < map.Height(); ++y) {
+    for (int y = 0; y < map.Height() && static_cast<std::size_t>(y) < table.rows.size(); ++y) {
         const auto uy = static_cast<std::size_t>(y);
-        const double omega = geometry.solidAngle[uy];
-        const float* row = values.data() + uy * width * 3;
-        double rowFloor = best.size() == kCandidates ? best.back().energy / omega : 0.0;
-        double sum = 0.0, sumCos = 0.0, sumSin = 0.0, sumCosCos = 0.0, sumCosSin = 0.0;
+        const auto& [e, x, yy, z, cosCos, cosSin] = table.rows[uy];
+        // The row's sums are of L dw times the pixel centre's direction: the second moments
+        // take one more factor of sin or cos of the row's polar angle.
+        const double sinPolar = geometry.sinPolar[uy];
+        const double cosPolar = geometry.cosPolar[uy];
+        const double flat = sinPolar * sinPolar;
+        LightMoments& side = y < horizonRow ? survey.above : survey.below;
+        side += {e,
+                 {x, yy, z},
+                 {flat * cosCos, flat * (e - cosCos), cosPolar * z, flat * cosSin, cosPolar * x,
+                  cosPolar * yy}};
+    }
+    // The map's kCandidates brightest pixels lie in the kCandidates rows with the brightest
+    // pixels (a row beyond those has that many brighter pixels elsewhere): only those rows are
+    // read again.
+    std::vector<int> rows;
+    for (int y = 0; y < map.Height() && static_cast<std::size_t>(y) < table.brightest.size(); ++y) {
+        if (table.brightest[static_cast<std::size_t>(y)] > 0.0)
+            rows.push_back(y);
+    }
+    const auto brighter = [&](int a, int b) {
+        const double ea = table.brightest[static_cast<std::size_t>(a)];
+        const double eb = table.brightest[static_cast<std::size_t>(b)];
+        return ea != eb ? ea > eb : a < b;
+    };
+    if (rows.size() > kCandidates) {
+        std::nth_element(rows.begin(), rows.begin() + kCandidates, rows.end(), brighter);
+        rows.resize(kCandidates);
+    }
+    // The brightest rows first, so that the list's bar rises at once.
+    std::sort(rows.begin(), rows.end(), brighter);
+    const std::span<const float> values = map.Values();
+    const auto width = static_cast<std::size_t>(map.Width());
+    best.reserve(kCandidates + 1);
+    for (const int y : rows) {
+        const double omega = geometry.solidAngle[static_cast<std::size_t>(y)];
+        const float* row = values.data() + static_cast<std::size_t>(y) * width * 3;
+        double bar = best.size() == kCandidates ? best.back().energy : 0.0;
         for (std::size_t x = 0; x < width; ++x) {
-            const double lum =
-                0.2126 * row[x * 3] + 0.7152 * row[x * 3 + 1] + 0.0722 * row[x * 3 + 2];
-            sum += lum;
-            sumCos += lum * cosLon[x];
-            sumSin += lum * sinLon[x];
-            sumCosCos += lum * cosCos[x];
-            sumCosSin += lum * cosSin[x];
-            if (!(lum > rowFloor))
+            const double energy =
+                (0.2126 * row[x * 3] + 0.7152 * row[x * 3 + 1] + 0.0722 * row[x * 3 + 2]) * omega;
+            if (!(energy > bar))
                 continue;
-            const Candidate c{lum * omega, static_cast<int>(x), y};
-            best.insert(std::upper_bound(best.begin(), best.end(), c,
-                                         [](const Candidate& a, const Candidate& b) {
-                                             return a.energy > b.energy;
-                                         }),
-                        c);
+            const Candidate c{energy, static_cast<int>(x), y};
+            best.insert(std::upper_bound(best.begin(), best.end(), c, Brighter), c);
             if (best.size() > kCandidates)
                 best.pop_back();
             if (best.size() == kCandidates)
-                rowFloor = best.back().energy / omega;
+                bar = best.back().energy;
         }
-        const double sinPolar = geometry.sinPolar[uy];
-        const double cosPolar = geometry.cosPolar[uy];
-        const double flat = omega * sinPolar * sinPolar;
-        const double slant = omega * sinPolar * cosPolar;
-        LightMoments& side = y < horizonRow ? survey.above : survey.below;
-        side += {omega * sum,
-                 {omega * sinPolar * sumCos, omega * sinPolar * sumSin, omega * cosPolar * sum},
-                 {flat * sumCosCos, flat * (sum - sumCosCos), omega * cosPolar * cosPolar * sum,
-                  flat * sumCosSin, slant * sumCos, slant * sumSin}};
     }
     std::vector<Candidate> taken;
     const int columns = map.Width();
@@ -368,7 +379,7 @@ MapSurvey SurveyMap(const RadianceMap& map) {
 /// tenth of a free run's (lower on two of the four maps).
 std::vector<Cell> FirstCells(const RadianceMap& map, RegionSplitter& splitter,
                              EnergySampler sampler, std::size_t wanted, Horizon horizon,
-                             bool& split, MapSurvey& survey) {
+                             bool& split, const TableSurvey& table, MapSurvey& survey) {
     const MapRegion whole{0, 0, map.Width(), map.Height()};
     split = false;
     const int row = HorizonRow(map);
@@ -382,7 +393,7 @@ std::vector<Cell> FirstCells(const RadianceMap& map, RegionSplitter& splitter,
     const bool lowerLit = lower.moments.e > 0.0;
     const auto surveyed = [&] {
         if (sampler == EnergySampler::VarianceMinimisation) {
-            survey = SurveyMap(map);
+            survey = SurveyMap(map, table);
             splitter.IsolateSources(survey.sources);
         }
     };
@@ -440,11 +451,16 @@ EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int
         static_cast<std::size_t>(std::min<long long>(std::min(count, kMaxEnergyLights), pixels));
 
     EnergySamplerScratch ownScratch;
+    // The split variance minimisation surveys the map in the tables' pass (see FirstCells).
+    TableSurvey table;
+    const bool surveys = sampler == EnergySampler::VarianceMinimisation &&
+                         horizon == Horizon::Split && map.IsFullDome();
     RegionSplitter splitter(map, sampler,
-                            scratch != nullptr ? scratch->Tables() : ownScratch.Tables());
+                            scratch != nullptr ? scratch->Tables() : ownScratch.Tables(),
+                            surveys ? &table : nullptr);
     MapSurvey survey;
     std::vector<Cell> cells =
-        FirstCells(map, splitter, sampler, wanted, horizon, result.horizonSplit, survey);
+        FirstCells(map, splitter, sampler, wanted, horizon, result.horizonSplit, table, survey);
     cells.reserve(wanted);
     std::priority_queue<QueueEntry> queue;
     for (std::size_t i = 0; i < cells.size(); ++i) {

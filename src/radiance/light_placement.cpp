@@ -68,6 +68,41 @@ double IrradianceNorm(const LightMoments& m) {
     return kPi / 4.0 * m.energy * m.energy + kFirstWeight * first + kSecondWeight * traceless;
 }
 
+/// The bounds a light is held to, in a form that tells cheaply whether a direction keeps to
+/// them (most steps do, and then cost no trigonometry).
+struct Bounds {
+    double zLow = -1.0, zHigh = 1.0;  ///< the rows' pixel centres and the side of the horizon
+    double west[2] = {0.0, 0.0};      ///< (x, y) normals of the columns' meridians, facing in
+    double east[2] = {0.0, 0.0};
+    bool wrapsHalf = false;  ///< the columns span more than half a turn: no quick test
+    double cosReach = -1.0;
+
+    Bounds(const MapRegion& region, int width, bool above, double reach) {
+        const double step = 2.0 * kPi / width;
+        const double lon0 = (region.x0 + 0.5) * step - kPi;
+        const double lon1 = std::max(lon0, (region.x1 - 0.5) * step - kPi);
+        const double polar0 = (region.y0 + 0.5) * step;
+        const double polar1 = std::max(polar0, (region.y1 - 0.5) * step);
+        zHigh = std::cos(polar0);
+        zLow = std::cos(polar1);
+        if (above)
+            zLow = std::max(zLow, 0.0);
+        else
+            zHigh = std::min(zHigh, -1e-9);
+        west[0] = -std::sin(lon0);
+        west[1] = std::cos(lon0);
+        east[0] = std::sin(lon1);
+        east[1] = -std::cos(lon1);
+        wrapsHalf = lon1 - lon0 >= kPi;
+        cosReach = std::cos(std::min(reach, kPi));
+    }
+
+    bool Holds(const double d[3]) const {
+        return !wrapsHalf && d[2] >= zLow && d[2] <= zHigh &&
+               west[0] * d[0] + west[1] * d[1] >= 0.0 && east[0] * d[0] + east[1] * d[1] >= 0.0;
+    }
+};
+
 /// `d` held to the pixel centres of `region` on a map `width` pixels wide, and to its side of
 /// the horizon.
 void HoldToRegion(double d[3], const MapRegion& region, int width, bool above) {
@@ -80,21 +115,24 @@ void HoldToRegion(double d[3], const MapRegion& region, int width, bool above) {
         lon += 2.0 * kPi;
     else if (lon > middle + kPi)
         lon -= 2.0 * kPi;
+    const double unclamped = lon;
     lon = std::clamp(lon, lon0, std::max(lon0, lon1));
-    double polar = std::acos(std::clamp(d[2], -1.0, 1.0));
+    const double free = std::acos(std::clamp(d[2], -1.0, 1.0));
     const double polar0 = (region.y0 + 0.5) * step;
     const double polar1 = (region.y1 - 0.5) * step;
-    polar = std::clamp(polar, polar0, std::max(polar0, polar1));
+    double polar = std::clamp(free, polar0, std::max(polar0, polar1));
     polar = above ? std::min(polar, 0.5 * kPi) : std::max(polar, 0.5 * kPi + 1e-9);
+    if (polar == free && lon == unclamped)
+        return;  // inside already
     d[0] = std::cos(lon) * std::sin(polar);
     d[1] = std::sin(lon) * std::sin(polar);
     d[2] = std::cos(polar);
 }
 
 /// `d` pulled back along the great circle to within `reach` radians of `centre`.
-void HoldToReach(double d[3], const std::array<double, 3>& centre, double reach) {
+void HoldToReach(double d[3], const std::array<double, 3>& centre, double reach, double cosReach) {
     const double along = d[0] * centre[0] + d[1] * centre[1] + d[2] * centre[2];
-    if (along >= std::cos(reach))
+    if (along >= cosReach)
         return;
     double across[3] = {d[0] - along * centre[0], d[1] - along * centre[1],
                         d[2] - along * centre[2]};
@@ -130,6 +168,10 @@ void PlaceLightsForIrradiance(std::span<PlacedLight> lights, const LightMoments&
 
     std::vector<std::array<double, 3>> centres;
     centres.reserve(lights.size());
+    std::vector<Bounds> bounds;
+    bounds.reserve(lights.size());
+    for (const PlacedLight& light : lights)
+        bounds.emplace_back(light.region, mapWidth, light.above, light.reach);
     for (const PlacedLight& light : lights) {
         const double d[3] = {light.direction.x, light.direction.y, light.direction.z};
         centres.push_back({d[0], d[1], d[2]});
@@ -167,8 +209,9 @@ void PlaceLightsForIrradiance(std::span<PlacedLight> lights, const LightMoments&
                 continue;
             for (double& v : next)
                 v /= length;
-            HoldToRegion(next, light.region, mapWidth, light.above);
-            HoldToReach(next, c, light.reach);
+            if (!bounds[i].Holds(next))
+                HoldToRegion(next, light.region, mapWidth, light.above);
+            HoldToReach(next, c, light.reach, bounds[i].cosReach);
             const double move = std::sqrt((next[0] - d[0]) * (next[0] - d[0]) +
                                           (next[1] - d[1]) * (next[1] - d[1]) +
                                           (next[2] - d[2]) * (next[2] - d[2]));
