@@ -656,12 +656,37 @@ def floor_scene():
     return scene
 
 
+SHARPEST_SUN_DEGREES = 1.5
+
+
+def check_sharp_sun(rig_path):
+    """The sun's lamp (the light of the highest radiance: energy over its cell's solid angle)
+    is a sharp sun, so it casts a sharp shadow on the floor: the sunset's sun, 3 degrees above
+    the horizon, once shared a light of 15 degrees with the glow along the horizon."""
+    with open(rig_path, encoding="utf-8") as file:
+        lights = json.load(file)["lights"]
+
+    def luminance(light):
+        r, g, b = light["energy"]
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+    total = sum(luminance(light) for light in lights)
+    sun = max(lights, key=lambda light: luminance(light) / max(light["solidAngle"], 1e-300))
+    elevation = math.degrees(math.asin(max(-1.0, min(1.0, normalise(sun["direction"])[2]))))
+    figure("floor sun: lamp angle %.2f deg, %.1f %% of the energy, elevation %.2f deg"
+           % (sun["angularDiameter"], 100.0 * luminance(sun) / total, elevation))
+    if sun["angularDiameter"] > SHARPEST_SUN_DEGREES:
+        fail("the sun's lamp is %.2f degrees wide: its shadow is a blur"
+             % sun["angularDiameter"])
+
+
 def check_floor(work, addon, hv2_batch, map_path):
     if not hv2_batch:
         fail("the floor check needs --hv2-batch")
     rig_path = os.path.join(work, "floor.json")
     run_batch(hv2_batch, [map_path, "varmin:64", "--rig", rig_path]
               + ["--rig-frame", "blender"])
+    check_sharp_sun(rig_path)
     scene = floor_scene()
     set_world_map(scene, map_path)
     _, _, world = render(scene, os.path.join(work, "floor_world.exr"))
