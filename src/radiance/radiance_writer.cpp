@@ -1,13 +1,11 @@
 #include "radiance/radiance_writer.h"
 
-#include <OpenImageIO/filesystem.h>
-#include <OpenImageIO/imageio.h>
-
 #include <new>
 #include <string>
 #include <vector>
 
 #include "base/atomic_write.h"
+#include "imaging/image_library_loader.h"
 
 namespace hv {
 namespace {
@@ -26,20 +24,26 @@ Status WriteRadianceExr(const RadianceMap& map, const std::filesystem::path& fil
     if (map.Empty())
         return Failed(file, "there is no radiance to write");
     try {
+        std::string missing;
+        ImageLibrary* library = LoadImageLibrary(&missing);
+        if (!library)
+            return Failed(file, missing);
+        EncodeRequest request;
+        request.format = "openexr";
+        request.path = file.string();
+        request.width = map.Width();
+        request.height = map.Height();
+        request.channels = 3;
+        request.type = PixelType::Float;
+        request.pixels = map.Values().data();
+        request.stringAttributes = {{"compression", "zip"}};
         std::vector<unsigned char> bytes;
-        OIIO::Filesystem::IOVecOutput stream(bytes);
-        auto output = OIIO::ImageOutput::create("openexr", &stream);
-        if (!output)
-            return Failed(file, "no EXR writer (" + FirstLine(OIIO::geterror()) + ")");
-        OIIO::ImageSpec spec(map.Width(), map.Height(), 3, OIIO::TypeDesc::FLOAT);
-        spec.attribute("compression", "zip");
-        const bool written = output->open(file.string(), spec) &&
-                             output->write_image(OIIO::TypeDesc::FLOAT, map.Values().data()) &&
-                             output->close();
-        const std::string message = FirstLine(output->geterror());
-        if (!written || !message.empty())
+        const EncodeOutcome outcome = library->Encode(request, bytes);
+        if (!outcome.writerFound)
+            return Failed(file, "no EXR writer (" + FirstLine(outcome.message) + ")");
+        const std::string message = FirstLine(outcome.message);
+        if (!outcome.written || !message.empty())
             return Failed(file, message.empty() ? "the image could not be encoded" : message);
-        output.reset();
         const std::string failure = WriteFileAtomically(
             file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         return failure.empty() ? Status::Ok() : Status::Error(failure);

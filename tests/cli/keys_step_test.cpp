@@ -2,14 +2,13 @@
 // residual, and the outputs that cannot go with key lights refused before the run.
 #include <gtest/gtest.h>
 
-#include <OpenImageIO/imageio.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli/batch_options.h"
 #include "cli/batch_run.h"
+#include "imaging/image_input.h"
 #include "radiance/light_energies.h"
 #include "radiance/radiance_loader.h"
 #include "rig/rig_formats.h"
@@ -48,12 +47,13 @@ TEST(KeysStep, KeysFillsAndResidualEachHoldTheMapsEnergy) {
     ASSERT_TRUE(report.residual.has_value());
 
     // The residual at the image's own size, in 32-bit floats.
-    auto input = OIIO::ImageInput::open(residual.string());
+    const auto input = OpenImageInput(residual, true, nullptr);
     ASSERT_TRUE(input);
-    EXPECT_EQ(input->spec().width, 1024);
-    EXPECT_EQ(input->spec().height, 512);
-    EXPECT_EQ(input->spec().format, OIIO::TypeDesc::FLOAT);
-    input->close();
+    EXPECT_EQ(input->Layout().width, 1024);
+    EXPECT_EQ(input->Layout().height, 512);
+    EXPECT_TRUE(input->Layout().floatingFormat);
+    EXPECT_FALSE(input->Layout().halfFormat);
+    input->Close();
     const RadianceLoadResult file = LoadRadianceMapAtOwnSize(residual);
     ASSERT_TRUE(file.status.ok());
     const RadianceLoadResult map = LoadRadianceMapAtOwnSize(Sunset());
