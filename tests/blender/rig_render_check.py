@@ -787,6 +787,15 @@ def broken_rigs(work):
     def light_variant(**changes):
         return variant(lights=[one_light(**changes)])
 
+    def residual_variant(version=3, residual=None, **changes):
+        entry = {"file": "residual/r.exr", "width": 16, "height": 8, "totalEnergy": [1, 1, 1]}
+        for key, value in changes.items():
+            if value is None:
+                del entry[key]
+            else:
+                entry[key] = value
+        return variant(version=version, residual=residual if residual is not None else entry)
+
     def huge(path):
         with open(path, "wb") as file:
             file.truncate(64 * 1024 * 1024 + 1)
@@ -796,7 +805,7 @@ def broken_rigs(work):
         ("not utf-8", b"\xff\xfe{}", "not UTF-8"),
         ("a list", "[1, 2, 3]", "not a JSON object"),
         ("another format", variant(format="something-else"), "not a Halvane light rig"),
-        ("a later version", variant(version=3), "format version 3"),
+        ("a later version", variant(version=4), "format version 4"),
         ("a frame in version 1", variant(version=1, orientation={"frame": "usd",
                                                                   "rotationDegrees": 0}),
          "names neither"),
@@ -824,6 +833,21 @@ def broken_rigs(work):
         ("nested too deep", "[" * 100000 + "]" * 100000, "nested too deep"),
         ("over 64 MiB", huge, "larger than 64 MiB"),
         ("missing file", None, "No such file"),
+        ("unknown role", light_variant(role="rim"), '"role" is neither'),
+        ("residual in version 2", residual_variant(2), "needs format version 3"),
+        ("residual not an object", residual_variant(residual="r.exr"), '"residual" is not an object'),
+        ("residual without a file", residual_variant(file=None), '"file" is not the name'),
+        ("residual file empty", residual_variant(file=" "), '"file" is not the name'),
+        ("residual file not a text", residual_variant(file=7), '"file" is not the name'),
+        ("residual width 0", residual_variant(width=0), '"width" is not a whole number'),
+        ("residual height a float", residual_variant(height=8.5), '"height" is not a whole number'),
+        ("residual energy negative", residual_variant(totalEnergy=[1, -1, 1]), '"totalEnergy"'),
+        ("residual energy missing", residual_variant(totalEnergy=None), '"totalEnergy"'),
+        # The file is looked for beside the rig, as the rig states it; what is there is checked.
+        ("residual not there", residual_variant(file="no such residual.exr"), "is not there"),
+        ("residual a folder", residual_variant(file="."), "is not a plain file"),
+        ("residual not an image", residual_variant(file="not an image.exr"), "cannot be"),
+        ("residual of another size", residual_variant(width=32), "is 16 x 8 pixels, not the 32 x 8"),
     ]
 
 
@@ -835,6 +859,9 @@ def check_refusals(work, addon, failures):
         return tuple(len(c) for c in (bpy.data.objects, bpy.data.collections, bpy.data.lights,
                                        bpy.data.worlds, bpy.data.images))
 
+    write_small_exr(os.path.join(work, "residual", "r.exr"), 16, 8)
+    with open(os.path.join(work, "not an image.exr"), "wb") as file:
+        file.write(b"this is no image" * 64)
     before = counts()
     for name, contents, expected in broken_rigs(work):
         path = os.path.join(work, "broken %s.json" % name)
@@ -899,12 +926,91 @@ def check_operator(work, addon, failures):
         addon.unregister()
 
 
+def write_small_exr(path, width, height, colour=(0.5, 0.25, 0.125)):
+    """A float EXR of one colour, written with Blender's own writer (the image is removed from
+    the file's data again)."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    image = bpy.data.images.new("small", width, height, alpha=False, float_buffer=True)
+    image.pixels.foreach_set(array.array("f", list(colour) + [1.0]) * (width * height))
+    image.filepath_raw = path
+    image.file_format = "OPEN_EXR"
+    image.save()
+    bpy.data.images.remove(image)
+
+
+def world_image_and_turn(world):
+    """The image and the turn about Z (radians) of a world the add-on made."""
+    nodes = world.node_tree.nodes
+    images = [n.image for n in nodes if n.type in ("TEX_ENVIRONMENT", "TEX_IMAGE")]
+    mapping = next(n for n in nodes if n.type == "MAPPING")
+    return images[0], mapping.inputs["Rotation"].default_value[2]
+
+
+def check_residual_worlds(work, addon, failures):
+    """A rig with a residual: by default the residual (beside the rig, as the rig states it) is
+    the world, turned as the map is, with the key lights and without the fills; the map or no
+    world on request; the same turn as the map's for every frame."""
+    folder = os.path.join(work, "residual rig")
+    write_small_exr(os.path.join(folder, "maps", "sky_residual.exr"), 16, 8)
+    write_small_exr(os.path.join(folder, "sky.exr"), 16, 8, (1.0, 1.0, 1.0))
+    path = os.path.join(folder, "keys.json")
+    lights = [one_light((0.3, 0.2, 0.9), (4.0, 3.0, 2.0), 0.6, index=0, role="key"),
+              one_light((0.0, 1.0, 0.1), (0.2, 0.2, 0.3), 40.0, index=1, role="fill"),
+              one_light((1.0, 0.0, 0.1), (0.1, 0.2, 0.3), 30.0, index=2, role="fill")]
+    for frame in ("blender", "usd", "map"):
+        document = {"format": "halvane-light-rig", "version": 3,
+                    "map": {"file": "sky.exr", "width": 600, "height": 300, "dome": "full",
+                            "totalEnergy": [5.0, 5.0, 5.0]},
+                    "orientation": {"frame": frame, "rotationDegrees": 30.0}, "lights": lights,
+                    "residual": {"file": "maps/sky_residual.exr", "width": 16, "height": 8,
+                                 "totalEnergy": [0.7, 1.8, 2.7]}}
+        with open(path, "w", encoding="utf-8") as file:
+            json.dump(document, file)
+        expected = {"auto": ("sky_residual.exr", ["key"]), "map": ("sky.exr", ["key", "fill", "fill"]),
+                    "none": (None, ["key", "fill", "fill"])}
+        turns = {}
+        for world, (image_name, roles) in expected.items():
+            bpy.ops.wm.read_factory_settings(use_empty=True)
+            collection = addon.import_rig(bpy.context, path, world=world)
+            got = sorted(o["halvane_role"] for o in collection.objects)
+            if got != sorted(roles):
+                failures.append("%s frame, world %s: lamps of roles %s, not %s" % (frame, world, got, roles))
+            keys = [o for o in collection.objects if o["halvane_role"] == "key"]
+            if not keys or not keys[0].name.startswith("sky_key_"):
+                failures.append("%s frame, world %s: no lamp named as a key" % (frame, world))
+            scene_world = bpy.context.scene.world
+            if image_name is None:
+                if scene_world is not None and scene_world.name.startswith("sky"):
+                    failures.append("%s frame: no world was asked for, but %r was made"
+                                    % (frame, scene_world.name))
+                continue
+            image, turn = world_image_and_turn(scene_world)
+            turns[world] = turn
+            if os.path.basename(image.filepath) != image_name:
+                failures.append("%s frame, world %s: the world shows %s, not %s"
+                                % (frame, world, image.filepath, image_name))
+        if len(turns) == 2 and abs(turns["auto"] - turns["map"]) > 1e-6:
+            failures.append("%s frame: the residual turns %.6f rad, the map %.6f"
+                            % (frame, turns["auto"], turns["map"]))
+    # Asked for a residual, a rig without one is refused; so is a residual of the wrong size
+    # through the operator, which cancels.
+    plain = os.path.join(folder, "plain.json")
+    write_rig(plain, {"frame": "blender", "rotationDegrees": 0}, [one_light()])
+    try:
+        addon.import_rig(bpy.context, plain, world="residual")
+        failures.append("a rig without a residual was imported with the residual as the world")
+    except addon.RigError as error:
+        if "no residual" not in str(error):
+            failures.append("a missing residual's message %r does not say so" % str(error))
+
+
 def check_import(work, addon):
     failures = []
     check_operator(work, addon, failures)
     check_frames(work, addon, failures)
     check_lamps(work, addon, failures)
     check_refusals(work, addon, failures)
+    check_residual_worlds(work, addon, failures)
     if failures:
         fail("\n".join(failures))
 
