@@ -857,9 +857,13 @@ def compare_keys(work, addon, name, map_path, rig_path, failures):
     map_energy = [0.0] * 3
     for light in keys:
         map_energy = [m + e for m, e in zip(map_energy, light.energy)]
-    figure("keys %s: %d key lights, the brightest %.2f deg across, %.1f %% of the map's energy"
-           % (name, len(keys), brightest.diameter_degrees,
-              100.0 * sum(brightest.energy) / (sum(map_energy) + sum(rig.residual.total_energy))))
+    with open(rig_path, encoding="utf-8") as file:
+        stated = json.load(file)["map"]["totalEnergy"]
+    together = [k + r for k, r in zip(map_energy, rig.residual.total_energy)]
+    figure("keys %s: %d key lights, the brightest %.2f deg across, %.1f %% of the map's energy; "
+           "keys + residual / the map's stated energy: %s"
+           % (name, len(keys), brightest.diameter_degrees, 100.0 * sum(brightest.energy) / sum(together),
+              ", ".join("%.6f" % (t / m) if m > 0.0 else "-" for t, m in zip(together, stated))))
 
     scene = floor_scene()
     set_world_map(scene, map_path)
