@@ -50,7 +50,7 @@ RESIDUAL_VERSION = 3
 # A light's "role": the key lights stand beside the residual, the fill lights for it.
 ROLES = ("key", "fill")
 # The largest residual side a rig may state (pixels).
-MAX_RESIDUAL_SIDE = 65536
+MAX_RESIDUAL_SIDE = 1 << 20
 MAX_FILE_BYTES = 64 * 1024 * 1024
 MAX_LIGHTS = 32767
 # Blender's sun angle stops at 180 degrees; Blender 3.x's sun gives nothing at all at 180 (its
