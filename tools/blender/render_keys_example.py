@@ -10,13 +10,13 @@ residual (hv2-batch MAP keys --rig KEYS.json --residual RESIDUAL.exr). Writes in
 
 - map.png, keys.png, residual.png: the map, the map with a ring round each key light (the disc
   inside the ring is the light's own size where that is larger than a pixel), and the residual,
-  all 480 x 240, at one exposure (the map's median sky a mid grey; the sun clips to white);
+  all 480 x 240, at one exposure (the brightest 3 % of the map clip to white);
 - ball_map.png, ball_rig.png, ball_keys.png: a glossy and a matte ball on a floor under the map
   as the world, under the rig's sun lamps (the map only the camera's backdrop) and under the
   keys with the residual as the world, 320 x 200, Filmic, as an artist would look at them.
 
 HV_EXAMPLE_SAMPLES (default 96) and HV_EXAMPLE_PERCENT (default 100) make a quicker, smaller
-render. docs/manual/18-light-rigs.md and docs/radiance.md say how the pictures are put together.
+render; HV_EXAMPLE_MAPS_ONLY=1 writes the three map pictures only. docs/manual/18-light-rigs.md and docs/radiance.md say how the pictures are put together.
 """
 
 import array
@@ -55,10 +55,10 @@ def panel_pixels(path):
     return pixels
 
 
-def median_luminance(pixels):
+def luminance_percentile(pixels, share):
     values = sorted(0.2126 * pixels[k] + 0.7152 * pixels[k + 1] + 0.0722 * pixels[k + 2]
                     for k in range(0, len(pixels), 4))
-    return values[len(values) // 2]
+    return values[min(len(values) - 1, int(share * len(values)))]
 
 
 def save_png(pixels, path, exposure=None):
@@ -98,7 +98,9 @@ def ring(pixels, centre, radius, colour, width=1.5):
 
 keys_rig = addon.read_rig(keys_path)
 map_pixels = panel_pixels(map_path)
-exposure = 0.35 / max(median_luminance(map_pixels), 1e-9)
+# The brightest 3 % of the map clip: the key lights stand out, and what is left of them in the
+# residual shows.
+exposure = 0.9 / max(luminance_percentile(map_pixels, 0.97), 1e-9)
 save_png(map_pixels, os.path.join(out, "map.png"), exposure)
 marked = array.array("f", (srgb(v * exposure) if k % 4 != 3 else 1.0 for k, v in enumerate(map_pixels)))
 for light in keys_rig.lights:
@@ -106,7 +108,7 @@ for light in keys_rig.lights:
         continue
     centre = blender_pixel(light.direction)
     own = 0.5 * light.diameter_degrees / 360.0 * PANEL[0]
-    ring(marked, centre, max(own, 0.0) + 7.0, (1.0, 0.85, 0.1))
+    ring(marked, centre, max(own, 0.0) + 7.0, (1.0, 0.1, 0.6), width=2.0)
 save_png(marked, os.path.join(out, "keys.png"))
 residual = addon.residual_file(keys_rig, keys_path)
 save_png(panel_pixels(residual), os.path.join(out, "residual.png"), exposure)
@@ -186,6 +188,8 @@ def render(scene, name):
     bpy.ops.render.render(write_still=True)
 
 
+if os.environ.get("HV_EXAMPLE_MAPS_ONLY"):
+    sys.exit(0)
 scene = set_up_scene()
 collection = addon.import_rig(bpy.context, rig_path, map_path)
 for lamp in collection.objects:
