@@ -35,10 +35,10 @@ import sys
 bl_info = {
     "name": "Halvane light rig",
     "author": "Halvane",
-    "version": (1, 0, 0),
+    "version": (1, 1, 0),
     "blender": (3, 4, 0),
     "location": "File > Import > Halvane light rig (.json)",
-    "description": "Imports a Halvane light rig as sun lamps, and optionally its map as the world",
+    "description": "Imports a Halvane light rig as sun lamps, and its residual or its map as the world",
     "category": "Import-Export",
 }
 
