@@ -13,17 +13,15 @@
 #include <vector>
 
 #include "base/prompter.h"
-#include "base/random.h"
-#include "core/solution_holder.h"
-#include "core/undo/undo_store.h"
 #include "display/display_toggles.h"
 #include "display/viewport_renderer.h"
 #include "files/image_files.h"
 #include "files/program_folder.h"
 #include "imaging/image_buffer.h"
 #include "settings/app_settings.h"
+#include "window/document/lighting_document.h"
+#include "window/document/window_services.h"
 #include "window/info/about_window.h"
-#include "window/main/exact_undo_levels.h"
 #include "window/main/main_menus.h"
 #include "window/main/manual.h"
 #include "window/main/radiance_commands.h"
@@ -86,40 +84,42 @@ class MainWindow : public QMainWindow {
     // --- the solution and the display toggles ------------------------------------------------
 
     /// A copy of the current solution (empty: none).
-    Solution GetSolution() const { return solution_.GetSolution(); }
+    Solution GetSolution() const { return document_.GetSolution(); }
     /// Replaces the solution with a copy; false (and nothing changed) for more samples than a
     /// solution holds. The solution-info item shows the new count at once, also while the
     /// samples are hidden and no redraw draws them.
-    bool SetSolution(Solution newSolution);
+    bool SetSolution(Solution newSolution) { return document_.SetSolution(std::move(newSolution)); }
     /// A copy of the display toggles.
-    DisplayToggles GetDisplaySettings() const { return toggles_; }
-    void SetDisplaySettings(const DisplayToggles& toggles) { toggles_ = toggles; }
+    DisplayToggles GetDisplaySettings() const { return document_.GetDisplaySettings(); }
+    void SetDisplaySettings(const DisplayToggles& toggles) {
+        document_.SetDisplaySettings(toggles);
+    }
 
     /// Each returns its flag as it was; then 0 clears it, 1 sets it, anything else (2) leaves it.
-    bool IsSolution(std::uint8_t bytNewValue);
-    bool IsSolutionSaved(std::uint8_t bytNewValue);
-    bool IsSelection(std::uint8_t bytNewValue);
-
-    /// The corners of the selection window in viewport pixels; nothing when cleared.
-    std::optional<QPoint> GetSelCorner(std::string_view aOrB) const;
-    /// Returns the present point of corner "B" (any case; any other text means "A") and then,
-    /// when `newCoordinates` holds a point, moves the corner there.
-    std::optional<QPoint> SelCorner(std::string_view strCharCorner,
-                                    std::optional<QPoint> newCoordinates);
-    /// Clears both corners of the selection window.
-    void ClearSelCorners() {
-        varSelCornerA_.reset();
-        varSelCornerB_.reset();
+    bool IsSolution(std::uint8_t bytNewValue) { return document_.IsSolution(bytNewValue); }
+    bool IsSolutionSaved(std::uint8_t bytNewValue) {
+        return document_.IsSolutionSaved(bytNewValue);
     }
+    bool IsSelection(std::uint8_t bytNewValue) { return document_.IsSelection(bytNewValue); }
+
+    /// The corners of the selection window (see LightingDocument::SelCorner).
+    std::optional<QPoint> GetSelCorner(std::string_view aOrB) const {
+        return document_.GetSelCorner(aOrB);
+    }
+    std::optional<QPoint> SelCorner(std::string_view strCharCorner,
+                                    std::optional<QPoint> newCoordinates) {
+        return document_.SelCorner(strCharCorner, newCoordinates);
+    }
+    void ClearSelCorners() { document_.ClearSelCorners(); }
 
     const std::string& CurrentTool() const { return currentTool_; }
     /// Choosing any other tool during crop selection ends it: its surface leaves the viewport
     /// and nothing is cropped.
     void SetCurrentTool(std::string tool);
-    long CurrentUndoLevel() const { return currentUndoLevel_; }
-    void SetCurrentUndoLevel(long level) { currentUndoLevel_ = level; }
-    bool HideAnalysis() const { return hideAnalysis_; }
-    void SetHideAnalysis(bool hide) { hideAnalysis_ = hide; }
+    long CurrentUndoLevel() const { return document_.CurrentUndoLevel(); }
+    void SetCurrentUndoLevel(long level) { document_.SetCurrentUndoLevel(level); }
+    bool HideAnalysis() const { return document_.HideAnalysis(); }
+    void SetHideAnalysis(bool hide) { document_.SetHideAnalysis(hide); }
     bool StopSimulation() const { return blnStopSimulation_; }
     /// True once the shutdown sequence has run: nothing may be stored or drawn any more.
     bool IsShutDown() const { return shutDown_; }
@@ -133,23 +133,22 @@ class MainWindow : public QMainWindow {
     bool HistogramPanelShown() const { return histogramPanelShown_; }
     void SetStopSimulation(bool stop) { blnStopSimulation_ = stop; }
 
-    // --- the model the window owns -----------------------------------------------------------
+    // --- the document the window shows ---------------------------------------------------------
 
-    ImageBuffer& Buffer() { return buffer_; }
-    const ImageBuffer& Buffer() const { return buffer_; }
-    AppSettings& Settings() { return settings_; }
-    const AppSettings& Settings() const { return settings_; }
-    UndoStore& SolutionUndo() { return undoStore_; }
-    RandomGenerator& Random() { return random_; }
+    LightingDocument& Document() { return document_; }
+    const LightingDocument& Document() const { return document_; }
+    ImageBuffer& Buffer() { return document_.Buffer(); }
+    const ImageBuffer& Buffer() const { return document_.Buffer(); }
+    AppSettings& Settings() { return document_.Settings(); }
+    const AppSettings& Settings() const { return document_.Settings(); }
+    UndoStore& SolutionUndo() { return document_.SolutionUndo(); }
+    RandomGenerator& Random() { return document_.Random(); }
     Prompter& UserPrompter() { return prompter_; }
     const ProgramFolder& Folder() const { return folder_; }
-    /// The radiance road's settings and its last energy-balanced sampling.
-    RadianceCommandState& RadianceState() { return radiance_; }
-    const RadianceCommandState& RadianceState() const { return radiance_; }
-    /// The radiance settings file beside the settings file.
-    std::filesystem::path RadianceSettingsFile() const;
-    /// Writes the radiance settings file; a failure is told to the user.
-    void SaveRadianceState();
+    RadianceCommandState& RadianceState() { return document_.RadianceState(); }
+    const RadianceCommandState& RadianceState() const { return document_.RadianceState(); }
+    std::filesystem::path RadianceSettingsFile() const { return document_.RadianceSettingsFile(); }
+    void SaveRadianceState() { document_.SaveRadianceState(); }
 
     // --- services for the commands -----------------------------------------------------------
 
@@ -180,7 +179,7 @@ class MainWindow : public QMainWindow {
     void RunPendingEvents();
     /// Stores the current solution as the next solution undo level and makes it the current
     /// level (CurrentUndoLevel = SaveUndoLevel(solution, CurrentUndoLevel + 1)).
-    void StoreSolutionUndoLevel();
+    void StoreSolutionUndoLevel() { document_.StoreSolutionUndoLevel(); }
 
     /// The action of a menu item or a menu by control name; nullptr for an unknown name.
     QAction* Action(std::string_view name) const { return menus_->Action(name); }
@@ -220,6 +219,9 @@ class MainWindow : public QMainWindow {
   private:
     // main_window.cpp
     void BuildControls();
+    /// Follows the document's signals: the solution-info item, its notices, the analysis
+    /// window's refresh and the settings replaced.
+    void ConnectDocument();
     /// Takes a finished step's name and bar off the detail zone (the frame stays); the standing
     /// detail comes back.
     void ClearProgressBox();
@@ -285,7 +287,7 @@ class MainWindow : public QMainWindow {
     /// positions and the energies that go with them, is kept beside it for this run
     /// (ExactUndoLevels), so that undo and redo give back exactly what was there. The other
     /// commands keep the level files' whole pixels.
-    void StoreRadianceUndoLevel();
+    void StoreRadianceUndoLevel() { document_.StoreRadianceUndoLevel(); }
     /// Solution "Relax lights": the samples relaxed on the radiance map (RelaxSolution) on a
     /// worker thread, with progress, as one solution undo level.
     void CmdRelaxLights();
@@ -302,7 +304,6 @@ class MainWindow : public QMainWindow {
     std::vector<LightingColour> SolutionFileColours();
     /// The wrapper image's radiance, set from its pixels first if it has none of its size.
     const RadianceMap& CommandRadiance();
-    void LoadRadianceState();
     void CmdSolutionInfo();
     void CmdPreferences();
     /// Display toggle 2 on and 3 off, without a redraw.
@@ -368,33 +369,18 @@ class MainWindow : public QMainWindow {
     Prompter& prompter_;
     MainWindowServices services_;
 
-    RandomGenerator random_;
-    AppSettings settings_;
-    ImageBuffer buffer_;
-    SolutionHolder solution_;
-    UndoStore undoStore_;
-    DisplayToggles toggles_;
+    LightingDocument document_;
     std::string currentTool_ = "Nothing";
-    long currentUndoLevel_ = 0;
-    // True from the start: the analysis window is closed until it opens itself.
-    bool hideAnalysis_ = true;
     bool blnStopSimulation_ = false;
-    bool blnIsSolution_ = false;
-    bool blnIsSolutionSaved_ = false;
-    bool blnIsSelection_ = false;
-    std::optional<QPoint> varSelCornerA_;
-    std::optional<QPoint> varSelCornerB_;
     bool shutDown_ = false;
     bool histogramPanelShown_ = false;
     bool backgroundWork_ = false;
     std::atomic<bool> stopWork_{false};
-    ExactUndoLevels exactUndo_;
 
     StatusLine statusLine_;
     ViewportRenderer renderer_;
     MainWindowGeometry geometry_;
     std::unique_ptr<MainMenus> menus_;
-    RadianceCommandState radiance_;
     ToolbarWidget* toolbarFileDisplay_ = nullptr;
     ToolbarWidget* toolbarFiltersEffects_ = nullptr;
     ViewportWidget* viewport_ = nullptr;
@@ -407,8 +393,6 @@ class MainWindow : public QMainWindow {
     // A step's progress is on the detail zone until a notice or the end of the work clears it.
     bool progressShown_ = false;
     QString standingDetail_;
-    // A failed solution undo write has been reported and no level was stored since.
-    bool undoWarningShown_ = false;
     ViewportTools* viewportTools_ = nullptr;
     HeldSimulation* heldSimulation_ = nullptr;
     QPointer<AboutWindow> about_;

@@ -179,7 +179,7 @@ void MainWindow::RunFilterWithDialog(int row) {
     NumberDialogRequest request;
     request.title = command.title;
     request.captions = {command.caption1, command.caption2 ? command.caption2 : "", "", ""};
-    request.value1 = {command.current(settings_), command.minimum, command.maximum};
+    request.value1 = {command.current(document_.Settings()), command.minimum, command.maximum};
     request.value2 = command.value2;
     request.decimals = {command.decimals, 0};
     request.captionHelp = {command.help, "", "", ""};
@@ -190,20 +190,21 @@ void MainWindow::RunFilterWithDialog(int row) {
     // The dialog limits its values; an answer from elsewhere is held to the same ranges.
     const double value1 = std::clamp(answer->value1, command.minimum, command.maximum);
     const double value2 = std::clamp(answer->value2, command.value2[1], command.value2[2]);
-    const std::string notice = command.apply(buffer_, settings_, random_, value1, value2);
-    command.keep(settings_, value1);
+    const std::string notice =
+        command.apply(document_.Buffer(), document_.Settings(), document_.Random(), value1, value2);
+    command.keep(document_.Settings(), value1);
     FinishFilter(notice);
 }
 
 void MainWindow::CmdEqualizeHistogram() {
-    if (buffer_.IsEmpty()) {
+    if (document_.Buffer().IsEmpty()) {
         return;
     }
-    FinishFilter(ApplyHistogramEqualize(buffer_));
+    FinishFilter(ApplyHistogramEqualize(document_.Buffer()));
 }
 
 void MainWindow::CmdNegative() {
-    FinishFilter(ApplyNegative(buffer_, settings_.negativeColour));
+    FinishFilter(ApplyNegative(document_.Buffer(), document_.Settings().negativeColour));
 }
 
 void MainWindow::CmdColorize() {
@@ -212,27 +213,28 @@ void MainWindow::CmdColorize() {
     if (!colour) {
         return;
     }
-    const std::string notice = ApplyColorize(buffer_, *colour, ChannelsOf(settings_));
-    settings_.colorizeColour = *colour;
+    const std::string notice =
+        ApplyColorize(document_.Buffer(), *colour, ChannelsOf(document_.Settings()));
+    document_.Settings().colorizeColour = *colour;
     FinishFilter(notice);
 }
 
 void MainWindow::CmdDuotone() {
-    if (buffer_.IsEmpty()) {
+    if (document_.Buffer().IsEmpty()) {
         return;
     }
     const std::optional<PackedColour> colour =
-        Chosen(prompter_.PickColour({settings_.duotoneColour, 150, "Clear"}));
+        Chosen(prompter_.PickColour({document_.Settings().duotoneColour, 150, "Clear"}));
     if (!colour) {
         return;
     }
-    const std::string notice = ApplyDuotone(buffer_, *colour);
-    settings_.duotoneColour = *colour;
+    const std::string notice = ApplyDuotone(document_.Buffer(), *colour);
+    document_.Settings().duotoneColour = *colour;
     FinishFilter(notice);
 }
 
 void MainWindow::CmdGeometricCorrection() {
-    FinishFilter(ApplyGeometricCorrection(buffer_, settings_.completeSphere));
+    FinishFilter(ApplyGeometricCorrection(document_.Buffer(), document_.Settings().completeSphere));
 }
 
 void MainWindow::FiltersToolbarReleased(int button, Qt::MouseButton mouseButton) {
@@ -243,7 +245,7 @@ void MainWindow::FiltersToolbarReleased(int button, Qt::MouseButton mouseButton)
     switch (button) {
         case 1: {
             if (left) {
-                FinishFilter(ApplyGaussianBlur(buffer_, 50));
+                FinishFilter(ApplyGaussianBlur(document_.Buffer(), 50));
                 return;
             }
             // Starts below its minimum: the dialog shows it at 50. The setting is not changed.
@@ -251,55 +253,58 @@ void MainWindow::FiltersToolbarReleased(int button, Qt::MouseButton mouseButton)
                 ToolbarDialog("Gaussian blur", "Blur strength", {2, 50, 500},
                               "Control the strenght of the gaussian blur filter."));
             if (answer) {
-                FinishFilter(
-                    ApplyGaussianBlur(buffer_, Whole(std::clamp(answer->value1, 50.0, 500.0))));
+                FinishFilter(ApplyGaussianBlur(document_.Buffer(),
+                                               Whole(std::clamp(answer->value1, 50.0, 500.0))));
             }
             return;
         }
         case 2:
-            FinishFilter(ApplyDirectionalBlur(buffer_, 3, left ? 90.0 : 0.0));
+            FinishFilter(ApplyDirectionalBlur(document_.Buffer(), 3, left ? 90.0 : 0.0));
             return;
         case 3:
             EnterCropSelection();
             return;
         case 4:
-            FinishFilter(ApplyGamma(buffer_, left ? 1.35 : 0.85));
+            FinishFilter(ApplyGamma(document_.Buffer(), left ? 1.35 : 0.85));
             return;
         case 5:
-            FinishFilter(ApplyIntensity(buffer_, left ? 5 : -5));
+            FinishFilter(ApplyIntensity(document_.Buffer(), left ? 5 : -5));
             return;
         case 6:
-            FinishFilter(left ? ApplyHistogramStretch(buffer_, 1)
-                              : ApplyHistogramEqualize(buffer_));
+            FinishFilter(left ? ApplyHistogramStretch(document_.Buffer(), 1)
+                              : ApplyHistogramEqualize(document_.Buffer()));
             return;
         case 7: {
             // From here the last colour is the start and stays as it was.
-            const auto colour =
-                Chosen(prompter_.PickColour({settings_.colorizeColour, 150, "Spectrum"}));
+            const auto colour = Chosen(
+                prompter_.PickColour({document_.Settings().colorizeColour, 150, "Spectrum"}));
             if (colour) {
-                FinishFilter(ApplyColorize(buffer_, *colour, ChannelsOf(settings_)));
+                FinishFilter(
+                    ApplyColorize(document_.Buffer(), *colour, ChannelsOf(document_.Settings())));
             }
             return;
         }
         case 8: {
             const auto colour =
-                Chosen(prompter_.PickColour({settings_.duotoneColour, 150, "Clear"}));
+                Chosen(prompter_.PickColour({document_.Settings().duotoneColour, 150, "Clear"}));
             if (colour) {
-                FinishFilter(ApplyDuotone(buffer_, *colour));
+                FinishFilter(ApplyDuotone(document_.Buffer(), *colour));
             }
             return;
         }
         case 9: {
             if (left) {
-                FinishFilter(ApplyMosaic(buffer_, 50, settings_.completeSphere));
+                FinishFilter(
+                    ApplyMosaic(document_.Buffer(), 50, document_.Settings().completeSphere));
                 return;
             }
             const auto answer = prompter_.AskNumbers(
                 ToolbarDialog("Mosaic filter", "Tile size", {50, 2, 200},
                               "The length and width of the mosaic tiles in pixels."));
             if (answer) {
-                FinishFilter(ApplyMosaic(buffer_, Whole(std::clamp(answer->value1, 2.0, 200.0)),
-                                         settings_.completeSphere));
+                FinishFilter(ApplyMosaic(document_.Buffer(),
+                                         Whole(std::clamp(answer->value1, 2.0, 200.0)),
+                                         document_.Settings().completeSphere));
             }
             return;
         }
@@ -311,12 +316,13 @@ void MainWindow::FiltersToolbarReleased(int button, Qt::MouseButton mouseButton)
                 // The dialog leaves the screen before the long filter starts.
                 RunPendingEvents();
                 const auto levels = std::uint8_t(Whole(std::clamp(answer->value1, 10.0, 255.0)));
-                FinishFilter(ApplyPosterize(buffer_, levels, random_));
+                FinishFilter(ApplyPosterize(document_.Buffer(), levels, document_.Random()));
             }
             return;
         }
         case 11:
-            FinishFilter(ApplyGeometricCorrection(buffer_, settings_.completeSphere));
+            FinishFilter(
+                ApplyGeometricCorrection(document_.Buffer(), document_.Settings().completeSphere));
             return;
         case 12:
             if (left) {

@@ -17,9 +17,9 @@ void MainWindow::CmdCreateDefaultWrapper() {
 void MainWindow::SaveImageAsKind(bool palette) {
     // A scaled copy is written (atomically) to the data folder, where the colour picker and the
     // start-up choice look first; the working image is never touched, so no redraw is needed.
-    const CommandResult result =
-        SaveImageAs(buffer_, palette ? SavedImageKind::UserPalette : SavedImageKind::DefaultWrapper,
-                    folder_, prompter_);
+    const CommandResult result = SaveImageAs(
+        document_.Buffer(), palette ? SavedImageKind::UserPalette : SavedImageKind::DefaultWrapper,
+        folder_, prompter_);
     if (result.done) {
         ShowStatus(palette ? QStringLiteral("Image saved as new colourpicker user palette...")
                            : QStringLiteral("Image saved as new default wrapper..."),
@@ -35,7 +35,7 @@ void MainWindow::SaveImageAsKind(bool palette) {
 
 void MainWindow::CmdIntensityAnalysis() {
     // On a white panel that stays until the next redraw clears it.
-    if (renderer_.RenderChannelHistogram(buffer_, settings_, true)) {
+    if (renderer_.RenderChannelHistogram(document_.Buffer(), document_.Settings(), true)) {
         ShowViewportPicture();
         // Its "Click to close" makes the next click on the viewport a close and nothing else.
         histogramPanelShown_ = true;

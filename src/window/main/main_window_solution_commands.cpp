@@ -15,22 +15,25 @@ enum LockMode { kUnlockAll, kLockAll, kInvertLocks };
 }  // namespace
 
 void MainWindow::SolutionViewOn() {
-    toggles_.samples = true;
-    toggles_.heat = false;
+    document_.Toggles().samples = true;
+    document_.Toggles().heat = false;
 }
 
 void MainWindow::ClampHeldSolution() {
-    if (!buffer_.IsEmpty()) {
-        ClampSolution(solution_, buffer_.Width(), buffer_.Height());
+    if (!document_.Buffer().IsEmpty()) {
+        if (ClampSolution(document_.HeldSolution(), document_.Buffer().Width(),
+                          document_.Buffer().Height())) {
+            document_.NoteSolutionChanged();
+        }
     }
 }
 
 LightingDataContext MainWindow::LightingContext() {
     return LightingDataContext{
         prompter_,
-        settings_,
-        solution_,
-        buffer_,
+        document_.Settings(),
+        document_.HeldSolution(),
+        document_.Buffer(),
         [this](int percent, std::string_view detail) {
             ShowStatus(QString(), QString::fromUtf8(detail.data(), qsizetype(detail.size())),
                        percent);
@@ -43,10 +46,11 @@ void MainWindow::CmdImportSolution() {
     EnableForm({}, false);
     LightingDataContext context = LightingContext();
     const LightingResult result =
-        ImportLightingData(std::filesystem::path(settings_.saveFolder), context);
+        ImportLightingData(std::filesystem::path(document_.Settings().saveFolder), context);
     // Only a solution actually read is announced: a cancelled dialog or question changed
     // nothing, and a file that could not be used has been explained in a message box already.
     if (result.ok()) {
+        document_.NoteSolutionChanged();
         SolutionViewOn();
         RedrawViewport(RedrawMode::Full());
         ShowStatus(QStringLiteral("Existing solution imported"), QString(), 1);
@@ -92,12 +96,12 @@ void MainWindow::CmdRedoSolution() {
 }
 
 void MainWindow::StepSolutionUndo(long step, const char* noMoreNotice) {
-    const long level = currentUndoLevel_ + step;
-    if (!undoStore_.UndoLevelExists(level)) {
+    const long level = document_.CurrentUndoLevel() + step;
+    if (!document_.SolutionUndo().UndoLevelExists(level)) {
         ShowStatus(QString::fromUtf8(noMoreNotice), QString(), 1);
         return;
     }
-    UndoLevelContent content = undoStore_.ReadUndoLevel(level);
+    UndoLevelContent content = document_.SolutionUndo().ReadUndoLevel(level);
     if (!content.problem.empty()) {
         // A damaged level would replace the solution with a part of it: keep what is there.
         prompter_.Tell(content.problem, "Solution undo", PromptIcon::Warning);
@@ -106,18 +110,19 @@ void MainWindow::StepSolutionUndo(long step, const char* noMoreNotice) {
     // The file keeps whole pixels and no energies: the level as this run stored it comes back
     // exactly, with the energies that went with it.
     Solution restored = std::move(content.solution);
-    if (const ExactUndoLevels::Level* exact = exactUndo_.Find(level, restored)) {
+    if (const ExactUndoLevels::Level* exact = document_.ExactUndo().Find(level, restored)) {
         restored = exact->solution;
-        ExactUndoLevels::Restore(*exact, radiance_);
+        ExactUndoLevels::Restore(*exact, document_.RadianceState());
     } else {
         // A level of no radiance command carries no fitted or imported energies, even where
         // its whole pixels equal the lights they were kept for (the level before a fit).
-        radiance_.keptEnergies.reset();
+        document_.RadianceState().keptEnergies.reset();
     }
     // A level stored before a dome switch may hold rows the current image no longer has.
-    SetSolution(ClampedSolution(std::move(restored), buffer_.Width(), buffer_.Height()));
+    SetSolution(ClampedSolution(std::move(restored), document_.Buffer().Width(),
+                                document_.Buffer().Height()));
     RedrawViewport(RedrawMode::Full());
-    currentUndoLevel_ = level;
+    document_.SetCurrentUndoLevel(level);
     ShowStatus(step < 0 ? QStringLiteral("Changes to solution undone")
                         : QStringLiteral("Changes to solution redone"),
                QString(), 1);
@@ -136,11 +141,11 @@ void MainWindow::CmdInvertLocked() {
 }
 
 void MainWindow::ChangeLocks(int mode) {
-    if (!IsSolution(2) || !solution_.HasSolution()) {
+    if (!IsSolution(2) || !document_.HasSolution()) {
         ShowStatus(QStringLiteral("There is no solution at this time"), QString(), 1);
         return;
     }
-    Solution samples = solution_.GetSolution();
+    Solution samples = document_.GetSolution();
     for (Sample& sample : samples) {
         sample.unlocked = mode == kUnlockAll ? true : mode == kLockAll ? false : !sample.unlocked;
     }
@@ -149,19 +154,19 @@ void MainWindow::ChangeLocks(int mode) {
                : mode == kLockAll ? QStringLiteral("All samples locked")
                                   : QStringLiteral("Locked status inverted"),
                QString(), 1);
-    if (settings_.selectionUndo) {
+    if (document_.Settings().selectionUndo) {
         StoreSolutionUndoLevel();
     }
     RedrawViewport(RedrawMode::Full());
 }
 
 void MainWindow::CmdDeleteUnlocked() {
-    if (!solution_.HasSolution()) {
+    if (!document_.HasSolution()) {
         ShowStatus(QStringLiteral("There is no solution at this time"), QString(), 1);
         return;
     }
     Solution kept;
-    for (const Sample& sample : solution_.View()) {
+    for (const Sample& sample : document_.SolutionView()) {
         if (!sample.unlocked) {
             kept.push_back(sample);
         }
@@ -178,7 +183,7 @@ void MainWindow::CmdAnalyzeSolution() {
 }
 
 void MainWindow::CmdSolutionInfo() {
-    if (solution_.HasSolution()) {
+    if (document_.HasSolution()) {
         return;
     }
     prompter_.Tell(
