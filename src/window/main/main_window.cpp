@@ -82,8 +82,8 @@ void MainWindow::BuildControls() {
             &MainWindow::BufferWheelScrolled);
 
     menus_ = std::make_unique<MainMenus>(*menuBar());
-    viewportTools_ = new ViewportTools(*this, *viewport_);
-    heldSimulation_ = new HeldSimulation(*this, *toolbarSolution_);
+    viewportTools_ = new ViewportTools(document_, *this, renderer_, *viewport_);
+    heldSimulation_ = new HeldSimulation(document_, *this, *toolbarSolution_);
     ShowViewportPicture();
 }
 
@@ -93,9 +93,6 @@ void MainWindow::ConnectDocument() {
     connect(&document_, &LightingDocument::SolutionChanged, this, &MainWindow::ShowSolutionCount);
     connect(&document_, &LightingDocument::Notice, this,
             [this](const QString& text) { ShowStatus(text, QString(), 1); });
-    connect(&document_, &LightingDocument::AnalysisRefreshRequested, this,
-            &MainWindow::AnalysisRefreshRequested);
-    connect(&document_, &LightingDocument::SettingsReplaced, this, &MainWindow::SettingsReplaced);
 }
 
 ToolbarWidget* MainWindow::Toolbar(ToolbarKind kind) const {
@@ -176,7 +173,7 @@ bool MainWindow::RedrawViewport(RedrawMode mode) {
     // Every command that changes the solution or the map ends with a redraw: the one place the
     // fidelity figures (status line, analysis window) learn of it. Hands work out, measures
     // nothing.
-    FollowFidelity(*this);
+    FollowFidelity(document_, *this);
     if (mode.rebuild) {
         // Commands that switch the buffer's progress reports off (crop, the environment switch,
         // the character keys) rely on the full redraw that follows them to switch them on.

@@ -66,7 +66,7 @@ struct MainWindowServices {
 /// toolbars' releases, the File/Display toolbar), main_window_modes.cpp (environment switch,
 /// crop selection, inspect mode, the character keys), main_window_saved_images.cpp (palette and
 /// default image, intensity analysis) and main_window_help.cpp (manual, About, Credits).
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public WindowServices {
     Q_OBJECT
   public:
     /// Builds the window and its controls; nothing is loaded or shown until Startup. `prompter`
@@ -112,7 +112,7 @@ class MainWindow : public QMainWindow {
     }
     void ClearSelCorners() { document_.ClearSelCorners(); }
 
-    const std::string& CurrentTool() const { return currentTool_; }
+    const std::string& CurrentTool() const override { return currentTool_; }
     /// Choosing any other tool during crop selection ends it: its surface leaves the viewport
     /// and nothing is cropped.
     void SetCurrentTool(std::string tool);
@@ -120,9 +120,9 @@ class MainWindow : public QMainWindow {
     void SetCurrentUndoLevel(long level) { document_.SetCurrentUndoLevel(level); }
     bool HideAnalysis() const { return document_.HideAnalysis(); }
     void SetHideAnalysis(bool hide) { document_.SetHideAnalysis(hide); }
-    bool StopSimulation() const { return blnStopSimulation_; }
+    bool StopSimulation() const override { return blnStopSimulation_; }
     /// True once the shutdown sequence has run: nothing may be stored or drawn any more.
-    bool IsShutDown() const { return shutDown_; }
+    bool IsShutDown() const override { return shutDown_; }
     /// True while a radiance command's work runs on a worker thread (Relax lights, Fit light
     /// energies): the controls but File > Quit are disabled, the toolbars veiled, character
     /// keys ignored (they would change the image under the work), and Esc asks it to stop.
@@ -130,8 +130,8 @@ class MainWindow : public QMainWindow {
     /// Whether the running background work was asked to stop (Esc, or the shutdown).
     bool WorkStopRequested() const { return stopWork_; }
     /// True while the intensity analysis panel (F5) covers the viewport, until a redraw.
-    bool HistogramPanelShown() const { return histogramPanelShown_; }
-    void SetStopSimulation(bool stop) { blnStopSimulation_ = stop; }
+    bool HistogramPanelShown() const override { return histogramPanelShown_; }
+    void SetStopSimulation(bool stop) override { blnStopSimulation_ = stop; }
 
     // --- the document the window shows ---------------------------------------------------------
 
@@ -155,11 +155,11 @@ class MainWindow : public QMainWindow {
     /// Writes to the status line (see StatusLine::ShowStatus), shows it and lets pending window
     /// events run. A notice is ShowStatus(text, "", 1); a progress step ShowStatus("", step,
     /// percent). Always true.
-    bool ShowStatus(const QString& strMessage, const QString& strDetail, int bytProgress);
+    bool ShowStatus(const QString& strMessage, const QString& strDetail, int bytProgress) override;
     /// A figure that stands in the status line's detail zone while nothing else needs it (the
     /// fidelity meter's diffuse error): drawn at once unless a step's progress is on show, and
     /// again when that progress leaves. Empty: none (the zone is blanked if it showed one).
-    void SetStandingDetail(const QString& text);
+    void SetStandingDetail(const QString& text) override;
     const QString& StandingDetail() const { return standingDetail_; }
     /// Enables or disables every control of this window but the ones named in `exceptions`
     /// (see hv::EnableForm).
@@ -167,22 +167,23 @@ class MainWindow : public QMainWindow {
     /// The one redraw of the viewport (see ViewportRenderer::RedrawViewport): shows the new
     /// picture, keeps the solution-info item up to date, asks an open analysis window to reload
     /// and lets pending window events run. False when there is no wrapper image.
-    bool RedrawViewport(RedrawMode mode);
+    bool RedrawViewport(RedrawMode mode) override;
     /// Places the toolbars, the viewport and the status line from the settings (dome size and
     /// toolbar heights) and sizes the window to them.
-    void LayoutMainWindow();
+    void LayoutMainWindow() override;
     /// Takes the clipboard's picture as the new wrapper image: one image undo level "Paste
     /// image", stretched to the dome, redrawn and written to the backup file. False, with
     /// nothing changed, when the clipboard holds no picture or it cannot be fitted.
     bool PasteImage();
     /// Lets pending window events run once (painting among them).
-    void RunPendingEvents();
+    void RunPendingEvents() override;
     /// Stores the current solution as the next solution undo level and makes it the current
     /// level (CurrentUndoLevel = SaveUndoLevel(solution, CurrentUndoLevel + 1)).
     void StoreSolutionUndoLevel() { document_.StoreSolutionUndoLevel(); }
 
     /// The action of a menu item or a menu by control name; nullptr for an unknown name.
-    QAction* Action(std::string_view name) const { return menus_->Action(name); }
+    QAction* Action(std::string_view name) const override { return menus_->Action(name); }
+    QWidget& HostWidget() override { return *this; }
     const MainWindowGeometry& Geometry() const { return geometry_; }
     const StatusLine& StatusLinePicture() const { return statusLine_; }
     ViewportRenderer& Renderer() { return renderer_; }
@@ -201,11 +202,6 @@ class MainWindow : public QMainWindow {
     bool KeyPreview() const { return keyPreview_; }
 
   signals:
-    /// A redraw found the analysis window open with automatic updates on: it is to reload.
-    void AnalysisRefreshRequested();
-    /// The settings were replaced as a whole ("Reset preferences ..."): windows that show a
-    /// setting show it again.
-    void SettingsReplaced();
     /// The status line has just been drawn with these arguments (the progress box cleared by
     /// the end of work counts as detail " " with progress 0), before pending events run.
     void StatusShown(const QString& message, const QString& detail, int progress);
@@ -219,8 +215,7 @@ class MainWindow : public QMainWindow {
   private:
     // main_window.cpp
     void BuildControls();
-    /// Follows the document's signals: the solution-info item, its notices, the analysis
-    /// window's refresh and the settings replaced.
+    /// Follows the document's signals: the solution-info item and the document's notices.
     void ConnectDocument();
     /// Takes a finished step's name and bar off the detail zone (the frame stays); the standing
     /// detail comes back.

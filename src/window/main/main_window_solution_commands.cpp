@@ -179,7 +179,7 @@ void MainWindow::CmdDeleteUnlocked() {
 }
 
 void MainWindow::CmdAnalyzeSolution() {
-    ShowAnalysisWindow(*this);
+    ShowAnalysisWindow(document_, *this);
 }
 
 void MainWindow::CmdSolutionInfo() {
@@ -192,7 +192,7 @@ void MainWindow::CmdSolutionInfo() {
 }
 
 void MainWindow::CmdPreferences() {
-    ShowPreferences(*this);
+    ShowPreferences(document_, *this);
 }
 
 }  // namespace hv

@@ -129,7 +129,7 @@ bool UnfoldedWindow(const ShotFolders& folders) {
         preferences.hide();
     }
 
-    ShowAnalysisWindow(window);
+    ShowAnalysisWindow(window.Document(), window);
     Settle();
     AnalysisWindow* analysis = window.findChild<AnalysisWindow*>();
     if (analysis == nullptr) {
