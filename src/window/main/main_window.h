@@ -31,6 +31,7 @@
 
 namespace hv {
 
+class FilterCommands;
 class HeldSimulation;
 struct LightingColour;
 struct LightingDataContext;
@@ -313,16 +314,10 @@ class MainWindow : public QMainWindow, public WindowServices {
     void SwitchSolutionTool(const char* tool, Qt::MouseButton mouseButton, const char* notice);
 
     // main_window_filter_commands.cpp
+    /// The Filters menu's items run FilterCommands.
     void ConnectFilterCommands();
-    void RunFilterWithDialog(int row);
-    void CmdEqualizeHistogram();
-    void CmdNegative();
-    void CmdColorize();
-    void CmdDuotone();
-    void CmdGeometricCorrection();
+    /// The Filters/Effects toolbar: its filters (FilterCommands), crop selection, image undo.
     void FiltersToolbarReleased(int button, Qt::MouseButton mouseButton);
-    /// Shows a filter's notice and redraws in full.
-    void FinishFilter(const std::string& notice);
 
     // main_window_toolbar_commands.cpp
     void ConnectToolbarCommands();
@@ -390,6 +385,7 @@ class MainWindow : public QMainWindow, public WindowServices {
     QString standingDetail_;
     ViewportTools* viewportTools_ = nullptr;
     HeldSimulation* heldSimulation_ = nullptr;
+    std::unique_ptr<FilterCommands> filterCommands_;
     QPointer<AboutWindow> about_;
 };
 
