@@ -453,7 +453,7 @@ void AnalysisFidelityTest::ResetPreferencesShowsTheRealAutoUpdate() {
     QVERIFY(analysis->AutoUpdateButton()->isChecked());
     QVERIFY(!analysis->UpdateButton()->isEnabled());
     {
-        hv::PreferencesDialog dialog(meter.window);
+        hv::PreferencesDialog dialog(meter.window.Document(), meter.window);
         dialog.findChild<QPushButton*>(QStringLiteral("cmdRemovePreferencesFile"))->click();
     }
     QVERIFY(!meter.window.Settings().updateAnalysis);
