@@ -7,6 +7,7 @@
 #include "settings/settings_file.h"
 #include "window/analysis/fidelity_tracker.h"
 #include "window/commands/filter_commands.h"
+#include "window/commands/solution_commands.h"
 #include "window/info/about_window.h"
 #include "window/main/enable_form.h"
 #include "window/main/image_buffer_view.h"

@@ -33,6 +33,7 @@ namespace hv {
 
 class FilterCommands;
 class HeldSimulation;
+class SolutionCommands;
 struct LightingColour;
 struct LightingDataContext;
 class ImageBufferView;
@@ -46,11 +47,12 @@ struct MainWindowServices {
     UrlOpener openUrl = DesktopUrlOpener();
 };
 
-/// The main window: the program itself. It owns the model state for the whole run: the wrapper
-/// image (`Buffer`), the lighting solution, the settings record, the solution undo store, the
-/// five display toggles, the current viewport tool, the solution undo counter, the analysis
-/// window's flag, the simulation stop request and the program's one random generator. Other
-/// windows and commands reach that state only through the members below.
+/// The main window: it shows a LightingDocument (the wrapper image, the solution, the settings,
+/// the undo store, ...; see Document) and offers the others what they ask of a window
+/// (WindowServices: the status line, the viewport redraw, the run state). It keeps what belongs
+/// to the window: its controls, the current viewport tool, the simulation stop request, crop
+/// selection and inspect mode, and the shutdown. The state forwarders below (Buffer, Settings,
+/// GetSolution, ...) reach into the document for the window's tests.
 ///
 /// Its controls, from the top: the File/Display toolbar, the Filters/Effects toolbar, the
 /// viewport, the Solution toolbar and the status line (LayoutMainWindow places them), under the
@@ -58,12 +60,13 @@ struct MainWindowServices {
 /// progress reports and RedrawViewport let pending window events run, so a handler can be
 /// entered again while another one works: long commands disable the controls (EnableForm).
 ///
-/// The implementation is split by feature: main_window.cpp (state, redraw, status line, form
+/// The command families over the document live in window/commands (filters, solution edits);
+/// the rest are still here, split by feature: main_window.cpp (redraw, status line, form
 /// enabling), main_window_layout.cpp, main_window_startup.cpp (start-up and shutdown),
 /// main_window_menus.cpp (wiring of the menu commands), main_window_image_commands.cpp,
-/// main_window_solution_commands.cpp (lighting data, solution undo, locks),
+/// main_window_solution_commands.cpp (lighting data, analysis window, preferences),
 /// main_window_solution_toolbar.cpp (samplers and reductions), main_window_filter_commands.cpp
-/// (the Filters menu and the Filters/Effects toolbar), main_window_toolbar_commands.cpp (the
+/// (wiring of the Filters menu, the Filters/Effects toolbar), main_window_toolbar_commands.cpp (the
 /// toolbars' releases, the File/Display toolbar), main_window_modes.cpp (environment switch,
 /// crop selection, inspect mode, the character keys), main_window_saved_images.cpp (palette and
 /// default image, intensity analysis) and main_window_help.cpp (manual, About, Credits).
@@ -261,14 +264,6 @@ class MainWindow : public QMainWindow, public WindowServices {
     void CmdSaveSolution();
     /// Save solution with its notices; true when the file was written.
     bool RunSaveSolution();
-    void CmdUndoSolution();
-    void CmdRedoSolution();
-    void StepSolutionUndo(long step, const char* noMoreNotice);
-    void CmdUnlockAll();
-    void CmdLockAll();
-    void CmdInvertLocked();
-    void ChangeLocks(int mode);
-    void CmdDeleteUnlocked();
     void CmdAnalyzeSolution();
     // The radiance road (main_window_radiance_commands.cpp).
     void AddRadianceCommands();
@@ -300,7 +295,6 @@ class MainWindow : public QMainWindow, public WindowServices {
     std::vector<LightingColour> SolutionFileColours();
     /// The wrapper image's radiance, set from its pixels first if it has none of its size.
     const RadianceMap& CommandRadiance();
-    void CmdSolutionInfo();
     void CmdPreferences();
     /// Display toggle 2 on and 3 off, without a redraw.
     void SolutionViewOn();
@@ -386,6 +380,7 @@ class MainWindow : public QMainWindow, public WindowServices {
     ViewportTools* viewportTools_ = nullptr;
     HeldSimulation* heldSimulation_ = nullptr;
     std::unique_ptr<FilterCommands> filterCommands_;
+    std::unique_ptr<SolutionCommands> solutionCommands_;
     QPointer<AboutWindow> about_;
 };
 

@@ -26,6 +26,7 @@ CommandResult MainWindow::RunImportImage() {
     if (result.done) {
         // Recorded before the redraw, for the rigs exported from this picture.
         NotePictureLoaded(document_.RadianceState(), result.file, CommandRadiance());
+        document_.NoteImageChanged();
         RedrawViewport(RedrawMode::Full());
         ShowStatus(QStringLiteral("Image succesfully imported"), QString(), 1);
     } else if (!result.message.empty()) {
@@ -94,6 +95,7 @@ bool MainWindow::PasteImage() {
     // A clipboard picture is 8-bit: its radiance is its pixels decoded from sRGB.
     document_.Buffer().SetRadianceFromPixels();
     NotePictureWithoutFile(document_.RadianceState());
+    document_.NoteImageChanged();
     RedrawViewport(RedrawMode::Full());
     (void)BackupImage(document_.Buffer(), folder_);
     return true;

@@ -1,6 +1,7 @@
 // Wiring of the main window's menu commands to their handlers. The Filters menu is wired with
 // its table in main_window_filter_commands.cpp.
 
+#include "window/commands/solution_commands.h"
 #include "window/main/main_window.h"
 
 namespace hv {
@@ -40,14 +41,23 @@ void MainWindow::ConnectMenuCommands() {
     // Filters
     ConnectFilterCommands();
     // Solution
-    wire("mnuSolutionUndo", &MainWindow::CmdUndoSolution);
-    wire("mnuSolutionRedo", &MainWindow::CmdRedoSolution);
-    wire("mnuSelectAll", &MainWindow::CmdUnlockAll);
-    wire("mnuDeselectAll", &MainWindow::CmdLockAll);
-    wire("mnuInvertSelection", &MainWindow::CmdInvertLocked);
-    wire("mnuDeleteSelection", &MainWindow::CmdDeleteUnlocked);
+    solutionCommands_ = std::make_unique<SolutionCommands>(document_, prompter_, *this);
+    SolutionCommands* solution = solutionCommands_.get();
+    const auto wireSolution = [this, solution](const char* name,
+                                               void (SolutionCommands::*command)()) {
+        if (QAction* action = Action(name)) {
+            connect(action, &QAction::triggered, this,
+                    [solution, command] { (solution->*command)(); });
+        }
+    };
+    wireSolution("mnuSolutionUndo", &SolutionCommands::UndoSolution);
+    wireSolution("mnuSolutionRedo", &SolutionCommands::RedoSolution);
+    wireSolution("mnuSelectAll", &SolutionCommands::UnlockAll);
+    wireSolution("mnuDeselectAll", &SolutionCommands::LockAll);
+    wireSolution("mnuInvertSelection", &SolutionCommands::InvertLocked);
+    wireSolution("mnuDeleteSelection", &SolutionCommands::DeleteUnlocked);
     wire("mnuanalyzeSolution", &MainWindow::CmdAnalyzeSolution);
-    wire("mnuSolutionInfo", &MainWindow::CmdSolutionInfo);
+    wireSolution("mnuSolutionInfo", &SolutionCommands::SolutionInfo);
     AddRadianceCommands();
     // Help
     wire("mnuContextHelp", &MainWindow::CmdContextHelp);

@@ -56,6 +56,7 @@ void MainWindow::SwitchEnvironment(bool completeSphere, std::string_view undoTex
         return;
     }
     ApplyDome(completeSphere);
+    document_.NoteImageChanged();
     RedrawViewport(RedrawMode::Full());
     document_.Buffer().SetFireProgressEvent(true);
     ShowStatus(QStringLiteral("Environment properties altered..."), QString(), 1);
@@ -80,6 +81,9 @@ bool MainWindow::StepImageHistory(bool redo) {
     if (stepped && document_.Buffer().Width() == kDomeWidth &&
         document_.Buffer().Height() == DomeHeight(!document_.Settings().completeSphere)) {
         ApplyDome(!document_.Settings().completeSphere);
+    }
+    if (stepped) {
+        document_.NoteImageChanged();
     }
     return stepped;
 }
@@ -129,6 +133,9 @@ void MainWindow::FinishCropSelection() {
     const bool cropped = CropToSelection(document_.Buffer(), bufferView_->Selection(),
                                          document_.Settings().completeSphere);
     bufferView_->ClearSelection();
+    if (cropped) {
+        document_.NoteImageChanged();
+    }
     RedrawViewport(RedrawMode::Full());
     // Without a rectangle to crop to the image stays as it was, and the notice says so.
     ShowStatus(cropped ? QString::fromUtf8(kCropNotice.data(), qsizetype(kCropNotice.size()))
@@ -219,6 +226,7 @@ void MainWindow::HandleCharacterKey(int code) {
         prompter_.Tell("Show helpfile", "Halvane", PromptIcon::None);
     } else if (ApplyCharacterKey(document_.Buffer(), char(code)) && !document_.Buffer().IsEmpty()) {
         notice = QString::fromStdString(CharacterKeyNotice(char(code)));
+        document_.NoteImageChanged();
     }
     EnableForm({}, true);
     RedrawViewport(RedrawMode::Full());

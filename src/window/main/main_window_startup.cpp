@@ -95,6 +95,7 @@ void MainWindow::LoadStartupPicture() {
         NotePictureLoaded(document_.RadianceState(), folder_.DefaultImageFile(), CommandRadiance());
     }
     // Also after a failure: the viewport shows whatever the buffer holds.
+    document_.NoteImageChanged();
     RedrawViewport(RedrawMode::Full());
 }
 
