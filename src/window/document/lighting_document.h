@@ -142,7 +142,8 @@ class LightingDocument : public QObject {
     void SolutionChanged();
     /// The settings were replaced as a whole: whatever shows a setting shows it again.
     void SettingsReplaced();
-    /// The radiance settings were changed and written.
+    /// The radiance settings were changed (SaveRadianceState: after the write, also a failed
+    /// one, since the settings in use are the changed ones either way).
     void RadianceSettingsChanged();
     /// The window is to show this notice on its status line.
     void Notice(const QString& text);

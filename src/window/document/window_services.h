@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ class WindowServices {
     virtual bool RedrawViewport(RedrawMode mode) = 0;
     /// Lets pending window events run once (painting among them).
     virtual void RunPendingEvents() = 0;
+    /// Enables or disables every control of the window but the ones named in `exceptions`: long
+    /// commands disable them while they work, so that no handler is entered again meanwhile.
+    virtual bool EnableForm(const QStringList& exceptions, bool blnEnabled) = 0;
     /// Places the window's controls from the settings (dome size and toolbar heights).
     virtual void LayoutMainWindow() = 0;
 

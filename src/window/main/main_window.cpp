@@ -6,7 +6,9 @@
 
 #include "settings/settings_file.h"
 #include "window/analysis/fidelity_tracker.h"
+#include "window/commands/display_commands.h"
 #include "window/commands/filter_commands.h"
+#include "window/commands/image_file_commands.h"
 #include "window/commands/solution_commands.h"
 #include "window/info/about_window.h"
 #include "window/main/enable_form.h"

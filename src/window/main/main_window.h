@@ -33,6 +33,8 @@ namespace hv {
 
 class FilterCommands;
 class HeldSimulation;
+class DisplayCommands;
+class ImageFileCommands;
 class SolutionCommands;
 struct LightingColour;
 struct LightingDataContext;
@@ -60,7 +62,8 @@ struct MainWindowServices {
 /// progress reports and RedrawViewport let pending window events run, so a handler can be
 /// entered again while another one works: long commands disable the controls (EnableForm).
 ///
-/// The command families over the document live in window/commands (filters, solution edits);
+/// The command families over the document live in window/commands (filters, solution edits,
+/// image files, display toggles);
 /// the rest are still here, split by feature: main_window.cpp (redraw, status line, form
 /// enabling), main_window_layout.cpp, main_window_startup.cpp (start-up and shutdown),
 /// main_window_menus.cpp (wiring of the menu commands), main_window_image_commands.cpp,
@@ -167,7 +170,7 @@ class MainWindow : public QMainWindow, public WindowServices {
     const QString& StandingDetail() const { return standingDetail_; }
     /// Enables or disables every control of this window but the ones named in `exceptions`
     /// (see hv::EnableForm).
-    bool EnableForm(const QStringList& exceptions, bool blnEnabled);
+    bool EnableForm(const QStringList& exceptions, bool blnEnabled) override;
     /// The one redraw of the viewport (see ViewportRenderer::RedrawViewport): shows the new
     /// picture, keeps the solution-info item up to date, asks an open analysis window to reload
     /// and lets pending window events run. False when there is no wrapper image.
@@ -247,14 +250,9 @@ class MainWindow : public QMainWindow, public WindowServices {
     /// tells the reader's reason in a box. A cancelled dialog shows nothing.
     CommandResult RunImportImage();
     void CmdImportImage();
-    void CmdExportImage();
-    void CmdCopyImage();
     void CmdPasteImage();
     void CmdUndoImage();
     void CmdRedoImage();
-    void CmdToggleGrid();
-    void CmdToggleIntensity();
-    void CmdToggleSolution();
 
     // main_window_solution_commands.cpp
     /// What the lighting data reader and writer work on: this window's solution, image,
@@ -338,9 +336,6 @@ class MainWindow : public QMainWindow, public WindowServices {
     void ShowBufferView();
 
     // main_window_saved_images.cpp
-    void CmdCreatePalette();
-    void CmdCreateDefaultWrapper();
-    void SaveImageAsKind(bool palette);
     void CmdIntensityAnalysis();
 
     // main_window_help.cpp
@@ -381,6 +376,8 @@ class MainWindow : public QMainWindow, public WindowServices {
     HeldSimulation* heldSimulation_ = nullptr;
     std::unique_ptr<FilterCommands> filterCommands_;
     std::unique_ptr<SolutionCommands> solutionCommands_;
+    std::unique_ptr<ImageFileCommands> imageFileCommands_;
+    std::unique_ptr<DisplayCommands> displayCommands_;
     QPointer<AboutWindow> about_;
 };
 

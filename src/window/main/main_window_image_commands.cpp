@@ -1,5 +1,5 @@
-// The main window's image commands: import, export, the clipboard, image undo and the display
-// toggles of the Image menu.
+// The main window's image commands: import, paste and image undo. Export, copy and the display
+// toggles are ImageFileCommands and DisplayCommands (window/commands).
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -44,25 +44,6 @@ void MainWindow::CmdImportImage() {
         RedrawViewport(RedrawMode::Full());
     }
     EnableForm({}, true);
-}
-
-void MainWindow::CmdExportImage() {
-    EnableForm({}, false);
-    const CommandResult result = ExportImage(document_.Buffer(), document_.Settings(), prompter_);
-    if (result.done) {
-        ShowStatus(QStringLiteral("Wrapper succesfully exported"), QString(), 1);
-    } else if (!result.message.empty()) {
-        ShowStatus(QStringLiteral("An error occured while exporting the wrapper"), QString(), 1);
-    }
-    EnableForm({}, true);
-}
-
-void MainWindow::CmdCopyImage() {
-    if (document_.Buffer().IsEmpty()) {
-        return;
-    }
-    QGuiApplication::clipboard()->setImage(ToQImage(document_.Buffer()));
-    ShowStatus(QStringLiteral("Image placed on clipboard..."), QString(), 1);
 }
 
 void MainWindow::CmdPasteImage() {
@@ -116,24 +97,6 @@ void MainWindow::CmdRedoImage() {
     ShowStatus(redone ? QStringLiteral("Changes to wrapper redone")
                       : QStringLiteral("No more redo levels available"),
                QString(), 1);
-    RedrawViewport(RedrawMode::Full());
-}
-
-void MainWindow::CmdToggleGrid() {
-    document_.Toggles().grid = !document_.Toggles().grid;
-    ShowStatus(QStringLiteral("Grid display toggled..."), QString(), 1);
-    RedrawViewport(RedrawMode::Full());
-}
-
-void MainWindow::CmdToggleIntensity() {
-    document_.Toggles().intensity = !document_.Toggles().intensity;
-    ShowStatus(QStringLiteral("Lum-channel display toggled..."), QString(), 1);
-    RedrawViewport(RedrawMode::Full());
-}
-
-void MainWindow::CmdToggleSolution() {
-    document_.Toggles().samples = !document_.Toggles().samples;
-    ShowStatus(QStringLiteral("Solution display toggled..."), QString(), 1);
     RedrawViewport(RedrawMode::Full());
 }
 
