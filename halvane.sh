@@ -2,7 +2,8 @@
 # Halvane's set-up and build commands. Needs only bash and apt: on a bare Debian 12 it installs
 # the compiler, CMake, Ninja and the libraries first (as root, or through sudo), then builds.
 #
-#   ./halvane.sh run [HV2 options]   installs what is missing, builds, and starts HV2
+#   ./halvane.sh run [HV2 options]   installs what is missing, builds the programs (not the tests
+#                                    and benchmarks), and starts HV2
 #   ./halvane.sh test                installs what is missing, builds, and runs every test
 #   ./halvane.sh build               installs what is missing and builds
 #   ./halvane.sh bench               builds and runs the benchmarks
@@ -19,7 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 usage() {
-    sed -n '2,17s/^# \{0,1\}//p' "$0"
+    sed -n '2,18s/^# \{0,1\}//p' "$0"
 }
 
 command=${1:-}
@@ -49,10 +50,11 @@ else
     cmake_flags=(-DCMAKE_BUILD_TYPE="$BUILD_TYPE")
 fi
 
+# build [TARGET]: everything, or one target (hv_programs: the programs, assets and manual).
 build() {
     bash scripts/install-deps.sh
     cmake -S . -B "$BUILD_DIR" -G Ninja "${cmake_flags[@]}" > /dev/null
-    cmake --build "$BUILD_DIR" -j "$JOBS"
+    cmake --build "$BUILD_DIR" -j "$JOBS" ${1:+--target "$1"}
 }
 
 case "$command" in
@@ -63,7 +65,7 @@ case "$command" in
         build
         ;;
     run)
-        build
+        build hv_programs
         bash scripts/run.sh "$BUILD_DIR" "$@"
         ;;
     test)

@@ -23,7 +23,7 @@ void BM_SpherePreviewMapSide(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(hv::SpherePreview(map, 256));
 }
-BENCHMARK(BM_SpherePreviewMapSide)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SpherePreviewMapSide)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_SpherePreviewLightsSide(benchmark::State& state) {
     const hv::RadianceMap map = Sunset();

@@ -509,8 +509,9 @@ class Run {
         }
         if (options_.preview) {
             const PreviewPicture& picture = *prepared.preview;
+            // Written fast: a library run writes one preview per map.
             const Status status = WriteImageFile(*options_.preview, picture.width, picture.height,
-                                                 picture.rgba, ImageFileType::Png, 0);
+                                                 picture.rgba, ImageFileType::Png, 0, true);
             if (!status) {
                 Fail(kExitFailure, "cannot write the preview " + Quoted(*options_.preview) + ": " +
                                        status.message());

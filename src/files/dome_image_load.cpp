@@ -1,7 +1,5 @@
 #include "files/dome_image_load.h"
 
-#include <OpenImageIO/imageio.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -17,6 +15,7 @@
 #include "imaging/bmp_format.h"
 #include "imaging/float_rendering.h"
 #include "imaging/image_file_reader.h"
+#include "imaging/image_input.h"
 #include "imaging/image_limits.h"
 #include "imaging/pcx_codec.h"
 #include "radiance/float_format.h"
@@ -49,17 +48,16 @@ std::optional<Header> ReadHeader(const fs::path& file) {
     if (!fs::is_regular_file(file, error) || !PngChunkProblem(file).empty()) {
         return std::nullopt;
     }
-    auto input = OIIO::ImageInput::open(file.string());
-    (void)OIIO::geterror();
+    auto input = OpenImageInput(file, false, nullptr);
     if (!input)
         return std::nullopt;
-    const OIIO::ImageSpec& spec = input->spec();
-    Header header{spec.width, spec.height, spec.format.is_floating_point()};
-    for (const OIIO::TypeDesc& format : spec.channelformats) {
-        header.floatingPoint = header.floatingPoint || format.is_floating_point();
+    const ImageLayout& spec = input->Layout();
+    Header header{spec.width, spec.height, spec.floatingFormat};
+    for (const bool floating : spec.floatingChannels) {
+        header.floatingPoint = header.floatingPoint || floating;
     }
-    input->close();
-    (void)input->geterror();
+    input->Close();
+    (void)input->TakeError();
     return header;
 }
 
@@ -81,14 +79,6 @@ std::vector<std::uint8_t> RenderWrapper(const RadianceMap& radiance, bool floati
                                  EncodeSrgbByte(values[i + 2]), 255});
     }
     return rgba;
-}
-
-bool HoldsFloatingPoint(const OIIO::ImageSpec& spec, int channels) {
-    bool floating = spec.format.is_floating_point();
-    for (int c = 0; c < channels && c < static_cast<int>(spec.channelformats.size()); ++c) {
-        floating = floating || spec.channelformats[c].is_floating_point();
-    }
-    return floating;
 }
 
 /// A floating-point image decoded whole: `channels` floats a pixel, row-major.
@@ -123,19 +113,16 @@ std::optional<FloatPixels> DecodeFloatFile(const fs::path& file) {
         !PngChunkProblem(file).empty()) {
         return std::nullopt;
     }
-    OIIO::ImageSpec config;
-    config.attribute("oiio:UnassociatedAlpha", 1);
-    auto input = OIIO::ImageInput::open(file.string(), &config);
-    (void)OIIO::geterror();
+    auto input = OpenImageInput(file, true, nullptr);
     if (!input) {
         return std::nullopt;
     }
-    const OIIO::ImageSpec& spec = input->spec();
+    const ImageLayout& spec = input->Layout();
     FloatPixels pixels{spec.width,
                        spec.height,
-                       std::min(spec.nchannels, 4),
+                       std::min(spec.channels, 4),
                        {},
-                       LargestFiniteValue(spec, std::min(spec.nchannels, 3))};
+                       LargestFiniteValue(spec, std::min(spec.channels, 3))};
     const bool wanted = pixels.width >= 1 && pixels.height >= 1 && pixels.channels >= 1 &&
                         !spec.deep && spec.depth <= 1 &&
                         HoldsFloatingPoint(spec, pixels.channels) &&
@@ -146,14 +133,12 @@ std::optional<FloatPixels> DecodeFloatFile(const fs::path& file) {
     if (wanted) {
         pixels.values.resize(static_cast<std::size_t>(pixels.width) * pixels.height *
                              pixels.channels);
-        read = input->read_image(0, 0, 0, pixels.channels, OIIO::TypeDesc::FLOAT,
-                                 pixels.values.data());
+        read = input->ReadImage(0, pixels.channels, PixelType::Float, pixels.values.data());
     }
     // A reader that fills in what is missing and leaves only a message has met damage too.
-    const std::string message = input->geterror();
-    input->close();
-    (void)input->geterror();
-    (void)OIIO::geterror();
+    const std::string message = input->TakeError();
+    input->Close();
+    (void)input->TakeError();
     if (!read || !message.empty()) {
         return std::nullopt;
     }

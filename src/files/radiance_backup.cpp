@@ -1,8 +1,5 @@
 #include "files/radiance_backup.h"
 
-#include <OpenImageIO/filesystem.h>
-#include <OpenImageIO/imageio.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +12,8 @@
 
 #include "base/atomic_write.h"
 #include "base/path_kind.h"
+#include "imaging/image_input.h"
+#include "imaging/image_library_loader.h"
 
 namespace hv {
 namespace fs = std::filesystem;
@@ -49,35 +48,37 @@ RadianceMap ReadMatchingRadiance(const fs::path& file, const ImageBuffer& image)
     std::error_code error;
     if (!fs::is_regular_file(file, error))
         return {};
-    auto input = OIIO::ImageInput::open(file.string());
-    (void)OIIO::geterror();
+    auto input = OpenImageInput(file, false, nullptr);
     if (!input)
         return {};
-    const OIIO::ImageSpec& spec = input->spec();
+    const ImageLayout& spec = input->Layout();
     // The size must be the wrapper's before anything is allocated.
     const bool matches = spec.width == image.Width() && spec.height == image.Height() &&
-                         spec.nchannels >= 3 && spec.depth <= 1 && !spec.deep &&
-                         spec.get_string_attribute(kDigestAttribute) == WrapperDigest(image);
+                         spec.channels >= 3 && spec.depth <= 1 && !spec.deep &&
+                         input->StringAttribute(kDigestAttribute) == WrapperDigest(image);
     RadianceMap map;
     if (matches) {
         map = RadianceMap(spec.width, spec.height);
-        if (!input->read_image(0, 0, 0, 3, OIIO::TypeDesc::FLOAT, map.Values().data()) ||
-            input->has_error()) {
+        if (!input->ReadImage(0, 3, PixelType::Float, map.Values().data()) || input->HasError()) {
             map = {};
         }
     }
     // The energy centres, where the backup has them all: each channel found by its name, read
-    // into its place of the triples; anything unreadable or out of range leaves them out.
+    // and put into its place of the triples; anything unreadable or out of range leaves them out.
     std::vector<float> centres;
     if (!map.Empty()) {
         centres.assign(map.Values().size(), 0.0f);
+        std::vector<float> channelValues(map.Values().size() / 3);
         for (int c = 0; c < 3 && !centres.empty(); ++c) {
-            const int channel = spec.channelindex(kCentreChannels[c]);
+            const int channel = ChannelIndex(spec, kCentreChannels[c]);
             if (channel < 3 ||
-                !input->read_image(0, 0, channel, channel + 1, OIIO::TypeDesc::FLOAT,
-                                   centres.data() + c, 3 * sizeof(float)) ||
-                input->has_error()) {
+                !input->ReadImage(channel, channel + 1, PixelType::Float, channelValues.data()) ||
+                input->HasError()) {
                 centres.clear();
+                break;
+            }
+            for (std::size_t i = 0; i < channelValues.size(); ++i) {
+                centres[3 * i + static_cast<std::size_t>(c)] = channelValues[i];
             }
         }
         // A mean of unit vectors less another lies within 2 of nothing.
@@ -86,8 +87,8 @@ RadianceMap ReadMatchingRadiance(const fs::path& file, const ImageBuffer& image)
             centres.clear();
         }
     }
-    input->close();
-    (void)input->geterror();
+    input->Close();
+    (void)input->TakeError();
     for (float& value : map.Values()) {
         if (!std::isfinite(value) || value < 0.0f)
             value = 0.0f;
@@ -114,17 +115,15 @@ Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder) {
         fs::remove(file, error);
         return Status::Ok();
     }
-    std::vector<unsigned char> bytes;
-    OIIO::Filesystem::IOVecOutput stream(bytes);
-    auto output = OIIO::ImageOutput::create("openexr", &stream);
-    if (!output) {
-        return Status::Error("Cannot keep the radiance in \"" + file.string() +
-                             "\": no EXR writer (" + FirstLine(OIIO::geterror()) + ").");
+    std::string missing;
+    ImageLibrary* library = LoadImageLibrary(&missing);
+    if (!library) {
+        return Status::Error("Cannot keep the radiance in \"" + file.string() + "\": " + missing +
+                             ".");
     }
     // The energy centres go with the colour, so that a restart keeps the light sizes the
     // image's own resolution gave.
     const std::span<const float> centres = radiance.EnergyCentres();
-    const int channels = centres.empty() ? 3 : 6;
     std::vector<float> pixels;
     if (!centres.empty()) {
         const std::span<const float> values = radiance.Values();
@@ -134,19 +133,27 @@ Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder) {
             std::copy_n(centres.begin() + i, 3, pixels.begin() + o + 3);
         }
     }
-    OIIO::ImageSpec spec(radiance.Width(), radiance.Height(), channels, OIIO::TypeDesc::FLOAT);
+    EncodeRequest request;
+    request.format = "openexr";
+    request.path = file.string();
+    request.width = radiance.Width();
+    request.height = radiance.Height();
+    request.channels = centres.empty() ? 3 : 6;
+    request.type = PixelType::Float;
+    request.pixels = centres.empty() ? radiance.Values().data() : pixels.data();
+    request.stringAttributes = {{"compression", "zip"}, {kDigestAttribute, WrapperDigest(image)}};
     if (!centres.empty()) {
-        spec.channelnames = {
+        request.channelNames = {
             "R", "G", "B", kCentreChannels[0], kCentreChannels[1], kCentreChannels[2]};
     }
-    spec.attribute("compression", "zip");
-    spec.attribute(kDigestAttribute, WrapperDigest(image));
-    const bool written =
-        output->open(file.string(), spec) &&
-        output->write_image(OIIO::TypeDesc::FLOAT,
-                            centres.empty() ? radiance.Values().data() : pixels.data()) &&
-        output->close();
-    const std::string message = FirstLine(output->geterror());
+    std::vector<unsigned char> bytes;
+    const EncodeOutcome outcome = library->Encode(request, bytes);
+    if (!outcome.writerFound) {
+        return Status::Error("Cannot keep the radiance in \"" + file.string() +
+                             "\": no EXR writer (" + FirstLine(outcome.message) + ").");
+    }
+    const bool written = outcome.written;
+    const std::string message = FirstLine(outcome.message);
     if (!written || !message.empty()) {
         return Status::Error("Cannot keep the radiance in \"" + file.string() + "\": " +
                              (message.empty() ? "the image could not be encoded" : message) + ".");

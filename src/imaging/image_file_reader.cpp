@@ -1,7 +1,5 @@
 #include "imaging/image_file_reader.h"
 
-#include <OpenImageIO/imageio.h>
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -18,9 +16,10 @@
 #include "base/progress_phases.h"
 #include "imaging/bmp_format.h"
 #include "imaging/float_rendering.h"
+#include "imaging/image_input.h"
+#include "imaging/image_library_loader.h"
 #include "imaging/image_limits.h"
 #include "imaging/pcx_codec.h"
-#include "imaging/scanline_band.h"
 #include "imaging/stderr_capture.h"
 
 namespace hv {
@@ -173,18 +172,6 @@ std::vector<std::uint8_t> ExpandToRgba(std::size_t pixelCount, int channels,
     return rgba;
 }
 
-bool HoldsFloatingPoint(const OIIO::ImageSpec& spec, int channels) {
-    if (spec.format.is_floating_point()) {
-        return true;
-    }
-    for (int c = 0; c < channels && c < static_cast<int>(spec.channelformats.size()); ++c) {
-        if (spec.channelformats[c].is_floating_point()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Tells a damaged file of a known kind from a file of no kind OpenImageIO knows: the reader
 // that its ending (or a look at its first bytes) names still recognises the file's signature.
 // The marks at the start of the formats the program reads (Targa has none).
@@ -205,20 +192,16 @@ bool HasKnownSignature(std::span<const std::uint8_t> head) {
     return false;
 }
 
-std::string WhyOpenFailed(const fs::path& path, const std::string& message,
+std::string WhyOpenFailed(ImageLibrary& library, const fs::path& path, const std::string& message,
                           std::span<const std::uint8_t> head) {
     if (HasKnownSignature(head)) {
         // A reader that cannot even open a file with its format's mark (a truncated PSD) has
         // met a damaged file, not an unknown one.
-        (void)OIIO::geterror();
+        (void)library.TakeGlobalError();
         return Damaged(message);
     }
-    auto probe = OIIO::ImageInput::create(path.string(), false);
-    const bool recognised = probe && probe->valid_file(path.string());
-    if (probe) {
-        (void)probe->geterror();
-    }
-    (void)OIIO::geterror();
+    const bool recognised = library.IsValidFile(path.string());
+    (void)library.TakeGlobalError();
     return recognised ? Damaged(message) : UnknownFormat();
 }
 
@@ -231,23 +214,22 @@ constexpr int kFloatDecodedPercent = 40;
 // Decodes the whole first image into `data` (channels 0 to `channels`, as `type`, tightly
 // packed) a band of rows at a time, in file order: a row of tiles for tiled files, a few
 // scanlines for the others. `progress` hears the percent of rows decoded after each band.
-bool DecodeInBands(OIIO::ImageInput& input, int channels, OIIO::TypeDesc type, void* data,
+bool DecodeInBands(ImageInputFile& input, int channels, PixelType type, void* data,
                    const std::function<void(int percent)>& progress) {
-    const OIIO::ImageSpec& spec = input.spec();
-    const int band = spec.tile_width > 0 ? std::max(spec.tile_height, 1) : kDecodeBandRows;
-    const std::size_t rowBytes =
-        static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(channels) * type.size();
-    std::vector<unsigned char> scratch;
+    const ImageLayout& spec = input.Layout();
+    const int band = spec.tileWidth > 0 ? std::max(spec.tileHeight, 1) : kDecodeBandRows;
+    const std::size_t rowBytes = static_cast<std::size_t>(spec.width) *
+                                 static_cast<std::size_t>(channels) * PixelTypeSize(type);
     for (int first = 0; first < spec.height; first += band) {
         const int rows = std::min(band, spec.height - first);
         const int y0 = spec.y + first;
         void* rowsData =
             static_cast<std::uint8_t*>(data) + rowBytes * static_cast<std::size_t>(first);
         const bool read =
-            spec.tile_width > 0
-                ? input.read_tiles(0, 0, spec.x, spec.x + spec.width, y0, y0 + rows, spec.z,
-                                   spec.z + 1, 0, channels, type, rowsData)
-                : ReadScanlineBand(input, y0, rows, channels, type, rowsData, scratch);
+            spec.tileWidth > 0
+                ? input.ReadTiles(spec.x, spec.x + spec.width, y0, y0 + rows, spec.z, spec.z + 1, 0,
+                                  channels, type, rowsData)
+                : input.ReadScanlines(y0, y0 + rows, spec.z, 0, channels, type, rowsData);
         if (!read) {
             return false;
         }
@@ -258,34 +240,25 @@ bool DecodeInBands(OIIO::ImageInput& input, int channels, OIIO::TypeDesc type, v
     return true;
 }
 
-ImageFileReadResult ReadWithOpenImageIo(const fs::path& path, std::span<const std::uint8_t> head,
-                                        const std::function<void(int percent)>& progress) {
-    // The libraries under OpenImageIO print complaints of their own ("libpng error: ...");
-    // they belong in the one message of a failed load, not on the terminal before it.
-    const StderrCapture libraryLines;
-    OIIO::ImageSpec config;
-    // Colours as the file holds them: no premultiplication by alpha.
-    config.attribute("oiio:UnassociatedAlpha", 1);
-    auto input = OIIO::ImageInput::create(path.string(), true, &config);
-    if (!input) {
-        return Failed(path, WhyOpenFailed(path, FirstLine(OIIO::geterror()), head));
-    }
-    // Readers tried before the right one (a PNG named .jpg) may have left messages behind.
-    (void)OIIO::geterror();
-    const OIIO::ImageSpec spec = input->spec();
-    const int channels = std::min(spec.nchannels, 4);
+// Decodes an opened file; `libraryLines` holds what the libraries printed meanwhile.
+ImageFileReadResult ReadOpened(ImageInputFile& file, const fs::path& path,
+                               const std::function<void(int percent)>& progress,
+                               const StderrCapture& libraryLines) {
+    ImageInputFile* input = &file;
+    const ImageLayout spec = input->Layout();
+    const int channels = std::min(spec.channels, 4);
     if (spec.width < 1 || spec.height < 1 || channels < 1) {
-        (void)input->geterror();
+        (void)input->TakeError();
         return Failed(path, Damaged("the header gives no pixels"));
     }
     if (spec.deep || spec.depth > 1) {
-        (void)input->geterror();
+        (void)input->TakeError();
         return Failed(path, "unsupported kind of image (deep or volume data)");
     }
     const bool floating = HoldsFloatingPoint(spec, channels);
     const std::int64_t maxPixels = floating ? kMaxFloatImagePixels : kMaxImagePixels;
     if (!IsWithinImageLimits(spec.width, spec.height, maxPixels)) {
-        (void)input->geterror();
+        (void)input->TakeError();
         return Failed(path, "the image is too large (" +
                                 ImageLimitText(spec.width, spec.height, maxPixels) + ")");
     }
@@ -301,28 +274,56 @@ ImageFileReadResult ReadWithOpenImageIo(const fs::path& path, std::span<const st
         // 10 s and 15 s on a busy machine): the two share the percent.
         ProgressPhases whole(progress);
         std::vector<float> values(valueCount);
-        read = DecodeInBands(*input, channels, OIIO::TypeDesc::FLOAT, values.data(),
+        read = DecodeInBands(*input, channels, PixelType::Float, values.data(),
                              whole.Phase(0, kFloatDecodedPercent));
-        if (read && !input->has_error()) {
+        if (read && !input->HasError()) {
             image.pixels = RenderFloatImage(spec.width, spec.height, channels, values,
                                             whole.Phase(kFloatDecodedPercent, 100));
         }
     } else {
         std::vector<std::uint8_t> values(valueCount);
-        read = DecodeInBands(*input, channels, OIIO::TypeDesc::UINT8, values.data(), progress);
-        if (read && !input->has_error()) {
+        read = DecodeInBands(*input, channels, PixelType::UInt8, values.data(), progress);
+        if (read && !input->HasError()) {
             image.pixels = ExpandToRgba(pixelCount, channels, values);
         }
     }
     // Some readers (JPEG) fill in what is missing from a truncated file, report success and
     // leave only a message behind: that is damage too.
-    const std::string message = FirstLine(input->geterror());
-    input->close();
-    (void)input->geterror();
+    const std::string message = FirstLine(input->TakeError());
+    input->Close();
+    (void)input->TakeError();
     if (!read || !message.empty() || !image.IsConsistent()) {
         return Failed(path, Damaged(message.empty() ? FirstLine(libraryLines.Text()) : message));
     }
     return ImageFileReadResult{Status::Ok(), std::move(image)};
+}
+
+ImageFileReadResult ReadWithOpenImageIo(const fs::path& path, std::span<const std::uint8_t> head,
+                                        const std::function<void(int percent)>& progress) {
+    // The libraries under OpenImageIO print complaints of their own ("libpng error: ...");
+    // they belong in the one message of a failed load, not on the terminal before it.
+    const StderrCapture libraryLines;
+    if (std::unique_ptr<ImageInputFile> exr = OpenExrDirectly(path)) {
+        ImageFileReadResult direct = ReadOpened(*exr, path, progress, libraryLines);
+        if (direct.status.ok()) {
+            return direct;
+        }
+        // The library words what is wrong with the file, as it always has.
+    }
+    std::string missing;
+    ImageLibrary* library = LoadImageLibrary(&missing);
+    if (!library) {
+        return Failed(path, missing);
+    }
+    // Colours as the file holds them: no premultiplication by alpha.
+    auto input = library->Create(path.string(), true);
+    if (!input) {
+        return Failed(path,
+                      WhyOpenFailed(*library, path, FirstLine(library->TakeGlobalError()), head));
+    }
+    // Readers tried before the right one (a PNG named .jpg) may have left messages behind.
+    (void)library->TakeGlobalError();
+    return ReadOpened(*input, path, progress, libraryLines);
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "imaging/image_file_writer.h"
 
-#include <OpenImageIO/filesystem.h>
-#include <OpenImageIO/imageio.h>
-
 #include <algorithm>
 #include <new>
 #include <optional>
@@ -10,6 +7,7 @@
 #include <vector>
 
 #include "base/text_file.h"
+#include "imaging/image_library_loader.h"
 #include "imaging/pcx_codec.h"
 
 namespace hv {
@@ -60,29 +58,42 @@ std::string FirstLine(const std::string& text) {
 // Encodes through an in-memory stream, so that nothing reaches the disk before the whole file
 // has been produced.
 Status EncodeWithOpenImageIo(const fs::path& path, const char* format, int width, int height,
-                             int channels, std::span<const std::uint8_t> rgba,
+                             int channels, std::span<const std::uint8_t> rgba, bool fast,
                              std::vector<unsigned char>& bytes) {
-    OIIO::Filesystem::IOVecOutput stream(bytes);
-    auto output = OIIO::ImageOutput::create(format, &stream);
-    if (!output) {
-        return SaveError(
-            path, "no " + std::string(format) + " writer (" + FirstLine(OIIO::geterror()) + ")");
+    std::string missing;
+    ImageLibrary* library = LoadImageLibrary(&missing);
+    if (!library) {
+        return SaveError(path, missing);
     }
-    OIIO::ImageSpec spec(width, height, channels, OIIO::TypeDesc::UINT8);
+    EncodeRequest request;
+    request.format = format;
+    request.path = path.string();
+    request.width = width;
+    request.height = height;
+    request.channels = channels;
+    request.type = PixelType::UInt8;
+    request.pixels = rgba.data();
+    request.pixelBytes = 4;
     // The pixels carry straight alpha; without this the writers would divide by alpha.
-    spec.attribute("oiio:UnassociatedAlpha", 1);
+    request.intAttributes.emplace_back("oiio:UnassociatedAlpha", 1);
     if (std::string_view(format) == "jpeg") {
-        spec.attribute("Compression", "jpeg:95");
+        request.stringAttributes.emplace_back("Compression", "jpeg:95");
+    }
+    if (fast && std::string_view(format) == "png") {
+        request.intAttributes.emplace_back("png:compressionLevel", 1);
+        request.intAttributes.emplace_back("png:filter", 8);  // PNG_FILTER_NONE
     }
     if (std::string_view(format) == "tiff") {
         // An Exif directory written through a stream comes out broken with this OpenImageIO.
-        spec.attribute("tiff:write_exif", 0);
+        request.intAttributes.emplace_back("tiff:write_exif", 0);
     }
-    const bool written = output->open(path.string(), spec) &&
-                         output->write_image(OIIO::TypeDesc::UINT8, rgba.data(), 4) &&
-                         output->close();
-    const std::string message = FirstLine(output->geterror());
-    if (!written || !message.empty()) {
+    const EncodeOutcome outcome = library->Encode(request, bytes);
+    if (!outcome.writerFound) {
+        return SaveError(
+            path, "no " + std::string(format) + " writer (" + FirstLine(outcome.message) + ")");
+    }
+    const std::string message = FirstLine(outcome.message);
+    if (!outcome.written || !message.empty()) {
         return SaveError(path, message.empty() ? "the image could not be encoded" : message);
     }
     return Status::Ok();
@@ -91,7 +102,8 @@ Status EncodeWithOpenImageIo(const fs::path& path, const char* format, int width
 }  // namespace
 
 Status WriteImageFile(const fs::path& path, int width, int height,
-                      std::span<const std::uint8_t> rgba, ImageFileType type, int bitsPerPixel) {
+                      std::span<const std::uint8_t> rgba, ImageFileType type, int bitsPerPixel,
+                      bool fast) {
     if (width < 1 || height < 1 ||
         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         return SaveError(path, "there is no image to save");
@@ -112,8 +124,8 @@ Status WriteImageFile(const fs::path& path, int width, int height,
             }
             bytes = std::move(*pcx);
         } else if (const std::optional<const char*> format = OpenImageIoFormat(type)) {
-            Status encoded =
-                EncodeWithOpenImageIo(path, *format, width, height, withAlpha ? 4 : 3, rgba, bytes);
+            Status encoded = EncodeWithOpenImageIo(path, *format, width, height, withAlpha ? 4 : 3,
+                                                   rgba, fast, bytes);
             if (!encoded.ok()) {
                 return encoded;
             }

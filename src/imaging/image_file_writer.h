@@ -19,7 +19,12 @@ namespace hv {
 ///
 /// The file is encoded in memory and written atomically: a failure at any point leaves a
 /// previous file of that name as it was. The message of a failure names the file.
+///
+/// `fast`: PNG with zlib's fastest level and no row filters, for pictures written many times
+/// in a run (the batch command's sphere previews): a larger file in a fraction of the time.
+/// Other formats ignore it.
 Status WriteImageFile(const std::filesystem::path& path, int width, int height,
-                      std::span<const std::uint8_t> rgba, ImageFileType type, int bitsPerPixel);
+                      std::span<const std::uint8_t> rgba, ImageFileType type, int bitsPerPixel,
+                      bool fast = false);
 
 }  // namespace hv

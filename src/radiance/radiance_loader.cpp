@@ -1,7 +1,5 @@
 #include "radiance/radiance_loader.h"
 
-#include <OpenImageIO/imageio.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -13,9 +11,10 @@
 #include <vector>
 
 #include "imaging/image_file_reader.h"
+#include "imaging/image_input.h"
+#include "imaging/image_library_loader.h"
 #include "imaging/image_limits.h"
 #include "imaging/pcx_codec.h"
-#include "imaging/scanline_band.h"
 #include "radiance/float_format.h"
 #include "radiance/radiance_resample.h"
 
@@ -43,22 +42,12 @@ std::string FirstLine(const std::string& text) {
     return line;
 }
 
-bool HoldsFloatingPoint(const OIIO::ImageSpec& spec, int channels) {
-    if (spec.format.is_floating_point())
-        return true;
-    for (int c = 0; c < channels && c < static_cast<int>(spec.channelformats.size()); ++c) {
-        if (spec.channelformats[c].is_floating_point())
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
-float LargestFiniteValue(const OIIO::ImageSpec& spec, int channels) {
-    bool allHalf = spec.channelformats.empty() ? spec.format == OIIO::TypeDesc::HALF : channels > 0;
-    for (int c = 0; c < channels && c < static_cast<int>(spec.channelformats.size()); ++c) {
-        allHalf = allHalf && spec.channelformats[c] == OIIO::TypeDesc::HALF;
+float LargestFiniteValue(const ImageLayout& layout, int channels) {
+    bool allHalf = layout.halfChannels.empty() ? layout.halfFormat : channels > 0;
+    for (int c = 0; c < channels && c < static_cast<int>(layout.halfChannels.size()); ++c) {
+        allHalf = allHalf && layout.halfChannels[c];
     }
     return allHalf ? kLargestHalf : std::numeric_limits<float>::max();
 }
@@ -147,10 +136,10 @@ void ToLinearRgb(const float* floats, const std::uint16_t* integers, std::size_t
     }
 }
 
-RadianceLoadResult ReadInBands(OIIO::ImageInput& input, const fs::path& path, int width, int height,
+RadianceLoadResult ReadInBands(ImageInputFile& input, const fs::path& path, int width, int height,
                                const RadianceProgress& progress) {
-    const OIIO::ImageSpec& spec = input.spec();
-    const int channels = std::min(spec.nchannels, 3);
+    const ImageLayout& spec = input.Layout();
+    const int channels = std::min(spec.channels, 3);
     if (spec.width < 1 || spec.height < 1 || channels < 1) {
         return Failed(path, "the file is damaged (the header gives no pixels)");
     }
@@ -169,28 +158,26 @@ RadianceLoadResult ReadInBands(OIIO::ImageInput& input, const fs::path& path, in
     result.sourceHeight = spec.height;
 
     // Tiled files are read a row of tiles at a time, scanline files a band at a time.
-    const int band = spec.tile_width > 0 ? std::max(spec.tile_height, 1) : kBandRows;
+    const int band = spec.tileWidth > 0 ? std::max(spec.tileHeight, 1) : kBandRows;
     const std::size_t bandValues = static_cast<std::size_t>(spec.width) * band * channels;
     std::vector<float> floats(result.floatingPoint ? bandValues : 0);
     std::vector<std::uint16_t> integers(result.floatingPoint ? 0 : bandValues);
     std::vector<float> rgb(static_cast<std::size_t>(spec.width) * band * 3);
     AreaAverager averager(spec.width, spec.height, width, height);
     const std::size_t rowValues = static_cast<std::size_t>(spec.width) * 3;
-    const OIIO::TypeDesc type =
-        result.floatingPoint ? OIIO::TypeDesc::FLOAT : OIIO::TypeDesc::UINT16;
+    const PixelType type = result.floatingPoint ? PixelType::Float : PixelType::UInt16;
     void* data = result.floatingPoint ? static_cast<void*>(floats.data())
                                       : static_cast<void*>(integers.data());
     int lastPercent = -1;
-    std::vector<unsigned char> scratch;
     for (int first = 0; first < spec.height; first += band) {
         const int rows = std::min(band, spec.height - first);
         const int y0 = spec.y + first;
-        const bool read = spec.tile_width > 0
-                              ? input.read_tiles(0, 0, spec.x, spec.x + spec.width, y0, y0 + rows,
-                                                 spec.z, spec.z + 1, 0, channels, type, data)
-                              : ReadScanlineBand(input, y0, rows, channels, type, data, scratch);
-        if (!read || input.has_error()) {
-            return Failed(path, "the file is damaged (" + FirstLine(input.geterror()) + ")");
+        const bool read = spec.tileWidth > 0
+                              ? input.ReadTiles(spec.x, spec.x + spec.width, y0, y0 + rows, spec.z,
+                                                spec.z + 1, 0, channels, type, data)
+                              : input.ReadScanlines(y0, y0 + rows, spec.z, 0, channels, type, data);
+        if (!read || input.HasError()) {
+            return Failed(path, "the file is damaged (" + FirstLine(input.TakeError()) + ")");
         }
         ToLinearRgb(result.floatingPoint ? floats.data() : nullptr,
                     result.floatingPoint ? nullptr : integers.data(),
@@ -256,17 +243,27 @@ RadianceLoadResult LoadRadianceMap(const fs::path& file, int width, int height,
         return LoadThroughImageReader(file, width, height);
     }
     try {
-        OIIO::ImageSpec config;
-        config.attribute("oiio:UnassociatedAlpha", 1);
-        auto input = OIIO::ImageInput::open(file.string(), &config);
+        if (std::unique_ptr<ImageInputFile> exr = OpenExrDirectly(file)) {
+            RadianceLoadResult result = ReadInBands(*exr, file, width, height, progress);
+            if (result.status) {
+                return result;
+            }
+            // The library words what is wrong with the file, as it always has.
+        }
+        std::string missing;
+        ImageLibrary* library = LoadImageLibrary(&missing);
+        if (!library) {
+            return Failed(file, missing);
+        }
+        auto input = library->Open(file.string(), true);
         if (!input) {
-            (void)OIIO::geterror();
+            (void)library->TakeGlobalError();
             return LoadThroughImageReader(file, width, height);
         }
-        (void)OIIO::geterror();
+        (void)library->TakeGlobalError();
         RadianceLoadResult result = ReadInBands(*input, file, width, height, progress);
-        input->close();
-        (void)input->geterror();
+        input->Close();
+        (void)input->TakeError();
         return result;
     } catch (const std::bad_alloc&) {
         return Failed(file, "not enough memory to decode the image");

@@ -1,9 +1,14 @@
 #include "radiance/sphere_preview.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <thread>
+
+#include "radiance/map_geometry.h"
 
 namespace hv {
 namespace {
@@ -14,10 +19,62 @@ constexpr float kBackground = 0.18f;
 constexpr float kFullDifference = 0.10f;
 constexpr float kGlossyCutoff = 0.5f;
 
-std::uint8_t Encode(float linear) {
+std::uint8_t EncodeByFormula(float linear) {
     const float c = std::clamp(linear, 0.0f, 1.0f);
     const float s = c <= 0.0031308f ? 12.92f * c : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
     return static_cast<std::uint8_t>(std::lround(s * 255.0f));
+}
+
+/// Where the formula's byte steps up: steps[k] is the least linear value that encodes to k or
+/// more (k = 1 to 255), found by halving the bit patterns of the floats in [0, 1], which order
+/// as the values do.
+const std::array<float, 256>& ByteSteps() {
+    static const std::array<float, 256> steps = [] {
+        std::array<float, 256> table{};
+        for (int k = 1; k < 256; ++k) {
+            std::uint32_t low = std::bit_cast<std::uint32_t>(0.0f);
+            std::uint32_t high = std::bit_cast<std::uint32_t>(1.0f);
+            while (high - low > 1) {
+                const std::uint32_t middle = low + (high - low) / 2;
+                if (EncodeByFormula(std::bit_cast<float>(middle)) >= k)
+                    high = middle;
+                else
+                    low = middle;
+            }
+            table[static_cast<std::size_t>(k)] = std::bit_cast<float>(high);
+        }
+        return table;
+    }();
+    return steps;
+}
+
+/// Bins of [0, 1] for the first guess of a byte: no bin holds more than one step.
+constexpr int kEncodeBins = 4096;
+
+/// The byte of the lower end of each bin.
+const std::array<std::uint8_t, kEncodeBins>& BinBytes() {
+    static const std::array<std::uint8_t, kEncodeBins> bytes = [] {
+        std::array<std::uint8_t, kEncodeBins> table{};
+        for (int i = 0; i < kEncodeBins; ++i)
+            table[static_cast<std::size_t>(i)] =
+                EncodeByFormula(static_cast<float>(i) / kEncodeBins);
+        return table;
+    }();
+    return bytes;
+}
+
+/// The formula's byte: the byte of the value's bin, stepped up past the steps at or below the
+/// value. The same bytes without a power per channel (a picture has over a million of them).
+std::uint8_t Encode(float linear) {
+    if (!(linear > 0.0f))
+        return EncodeByFormula(linear);  // 0, negatives and NaN
+    if (linear >= 1.0f)
+        return 255;
+    const std::array<float, 256>& steps = ByteSteps();
+    int byte = BinBytes()[static_cast<std::size_t>(linear * kEncodeBins)];
+    while (byte < 255 && linear >= steps[static_cast<std::size_t>(byte) + 1])
+        ++byte;
+    return static_cast<std::uint8_t>(byte);
 }
 
 /// Reinhard's curve, so that the map's brightest point sits near white without clipping.
@@ -33,8 +90,9 @@ struct Canvas {
         picture.width = width;
         picture.height = height;
         picture.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+        const std::uint8_t background = Encode(kBackground);
         for (std::size_t i = 0; i < picture.rgba.size(); i += 4) {
-            picture.rgba[i] = picture.rgba[i + 1] = picture.rgba[i + 2] = Encode(kBackground);
+            picture.rgba[i] = picture.rgba[i + 1] = picture.rgba[i + 2] = background;
             picture.rgba[i + 3] = 255;
         }
     }
@@ -86,40 +144,280 @@ SpherePreview::SpherePreview(const RadianceMap& map, int size) : size_(std::max(
     ComputeMapSide(map);
 }
 
+namespace {
+
+/// The map's side reads the map gathered into cells of about this many columns: cells 2.4
+/// degrees wide, well under the glossy lobe's 24-degree width at half its height.
+constexpr int kCellColumns = 100;
+/// The map's glossy side sums the lobe where r.w > this (36 degrees): beyond it the lobe is
+/// below 0.8^32 = 0.08 % of its peak, and what it leaves out stays far below the 2 % to which
+/// the preview matches the meter.
+constexpr float kMapLobeCosine = 0.8f;
+/// The side of the square tiles of sphere pixels the map's side and the lights' side work in.
+constexpr int kTile = 8;
+
+/// Cells are tested against a tile in blocks of this many cells a side first: a block that
+/// faces every normal of the tile, or none, or lies beyond the lobe's reach, is settled whole.
+constexpr int kBlockCells = 4;
+
+/// The map in cells of whole pixels: per cell the sum over its pixels of L dw times the pixel's
+/// direction (so that n.V is exactly the cell's share of E(n) wherever the whole cell faces n),
+/// the unit direction of that sum and the cell's L dw. The cells lie block by block; per block
+/// its cells [first, last), the sum of their vectors and a cone (axis, half-angle's sine and
+/// cosine, the half-angle itself) that holds their directions.
+struct MapCells {
+    std::array<std::vector<float>, 3> sum;
+    std::array<std::vector<float>, 3> direction;
+    std::vector<float> energy;
+    struct Block {
+        std::size_t first = 0;
+        std::size_t last = 0;
+        std::array<double, 3> sum{};
+        Direction axis;
+        double halfAngle = 0.0;
+        double sinHalf = 0.0;
+        double cosHalf = 1.0;
+    };
+    std::vector<Block> blocks;
+};
+
+MapCells GatherCells(const RadianceMap& map) {
+    const MapGeometry geometry(map);
+    const int factor =
+        std::max(1, static_cast<int>(std::lround(static_cast<double>(map.Width()) / kCellColumns)));
+    const int columns = (map.Width() + factor - 1) / factor;
+    const int rows = (map.Height() + factor - 1) / factor;
+    std::vector<std::array<double, 4>> cells(static_cast<std::size_t>(columns) * rows,
+                                             {0.0, 0.0, 0.0, 0.0});
+    const std::span<const float> values = map.Values();
+    for (int y = 0; y < map.Height(); ++y) {
+        const double omega = geometry.solidAngle[static_cast<std::size_t>(y)];
+        for (int x = 0; x < map.Width(); ++x) {
+            const float* p = values.data() + (static_cast<std::size_t>(y) * map.Width() + x) * 3;
+            // The meter's luminance, in the meter's order of operations.
+            const double e = (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) * omega;
+            if (e == 0.0)
+                continue;
+            const Direction d = geometry.PixelCentre(x, y);
+            std::array<double, 4>& cell =
+                cells[static_cast<std::size_t>(y / factor) * columns + x / factor];
+            cell[0] += e * d.x;
+            cell[1] += e * d.y;
+            cell[2] += e * d.z;
+            cell[3] += e;
+        }
+    }
+    MapCells result;
+    for (int top = 0; top < rows; top += kBlockCells) {
+        for (int left = 0; left < columns; left += kBlockCells) {
+            MapCells::Block block;
+            block.first = result.energy.size();
+            for (int y = top; y < std::min(top + kBlockCells, rows); ++y) {
+                for (int x = left; x < std::min(left + kBlockCells, columns); ++x) {
+                    const std::array<double, 4>& cell =
+                        cells[static_cast<std::size_t>(y) * columns + x];
+                    const double length =
+                        std::sqrt(cell[0] * cell[0] + cell[1] * cell[1] + cell[2] * cell[2]);
+                    if (cell[3] <= 0.0 || length <= 0.0)
+                        continue;
+                    for (int axis = 0; axis < 3; ++axis) {
+                        result.sum[axis].push_back(static_cast<float>(cell[axis]));
+                        result.direction[axis].push_back(static_cast<float>(cell[axis] / length));
+                        block.sum[axis] += cell[axis];
+                    }
+                    result.energy.push_back(static_cast<float>(cell[3]));
+                }
+            }
+            block.last = result.energy.size();
+            if (block.last == block.first)
+                continue;
+            Direction mean;
+            for (std::size_t c = block.first; c < block.last; ++c) {
+                mean.x += result.direction[0][c];
+                mean.y += result.direction[1][c];
+                mean.z += result.direction[2][c];
+            }
+            const double length = std::sqrt(mean.x * mean.x + mean.y * mean.y + mean.z * mean.z);
+            block.axis = length > 0 ? Direction{mean.x / length, mean.y / length, mean.z / length}
+                                    : Direction{1, 0, 0};
+            block.halfAngle = length > 0 ? 0.0 : std::numbers::pi;
+            for (std::size_t c = block.first; c < block.last; ++c) {
+                const double cosine = block.axis.x * result.direction[0][c] +
+                                      block.axis.y * result.direction[1][c] +
+                                      block.axis.z * result.direction[2][c];
+                block.halfAngle =
+                    std::max(block.halfAngle, std::acos(std::clamp(cosine, -1.0, 1.0)));
+            }
+            block.halfAngle += 1e-5;  // the float directions of the cells
+            block.sinHalf = std::sin(std::min(block.halfAngle, std::numbers::pi));
+            block.cosHalf = std::cos(std::min(block.halfAngle, std::numbers::pi));
+            result.blocks.push_back(block);
+        }
+    }
+    return result;
+}
+
+double Dot(const Direction& a, const Direction& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+}  // namespace
+
 void SpherePreview::ComputeMapSide(const RadianceMap& map) {
-    // Each pixel's response depends on its own direction alone, so the pixels split between
-    // two threads give the very values one pass gives, in half the time on two cores.
     const std::size_t count = normals_.size();
     matteMap_.assign(count, 0.0);
     glossyMap_.assign(count, 0.0);
-    const auto computeRange = [&](std::size_t first, std::size_t last) {
-        const auto from = [&](const std::vector<Direction>& directions) {
-            return std::vector<Direction>(directions.begin() + static_cast<std::ptrdiff_t>(first),
-                                          directions.begin() + static_cast<std::ptrdiff_t>(last));
-        };
-        const std::vector<double> matte = ComputeMapResponse(map, from(normals_)).diffuse;
-        const std::vector<double> glossy = ComputeMapResponse(map, from(mirrors_)).glossy;
-        std::copy(matte.begin(), matte.end(),
-                  matteMap_.begin() + static_cast<std::ptrdiff_t>(first));
-        std::copy(glossy.begin(), glossy.end(),
-                  glossyMap_.begin() + static_cast<std::ptrdiff_t>(first));
-    };
-    if (count < 2 || std::thread::hardware_concurrency() < 2) {
-        computeRange(0, count);
+    if (map.Empty())
         return;
+    const MapCells cells = GatherCells(map);
+    const float* cx = cells.direction[0].data();
+    const float* cy = cells.direction[1].data();
+    const float* cz = cells.direction[2].data();
+    const double lobeReach = std::acos(static_cast<double>(kMapLobeCosine));
+    // Per tile of pixels: the cells that face every normal of the tile add up into one vector,
+    // cells that face none are left out, and only the cells near the tile's horizon are summed
+    // pixel by pixel; likewise only the cells within the lobe's reach of the tile's mirror
+    // directions. Blocks of cells are settled whole where they can be.
+    std::vector<float> mixedX, mixedY, mixedZ, lobeX, lobeY, lobeZ, lobeEnergy;
+    std::vector<std::size_t> members;
+    // A tile holds at most kTile x kTile pixels.
+    std::array<std::vector<float>, 3> normal, mirror;
+    std::vector<float> matte(kTile * kTile), glossy(kTile * kTile);
+    for (int axis = 0; axis < 3; ++axis) {
+        normal[axis].resize(kTile * kTile);
+        mirror[axis].resize(kTile * kTile);
     }
-    const std::size_t half = count / 2;
-    std::thread helper([&] { computeRange(half, count); });
-    computeRange(0, half);
-    helper.join();
+    for (const Tile& tile : tiles_) {
+        const double spread = std::min(tile.normalHalfAngle, std::numbers::pi / 2);
+        const double sinSpread = std::sin(spread);
+        const double cosSpread = std::cos(spread);
+        const double reach = lobeReach + tile.halfAngle;
+        const double sinReach = std::sin(std::min(reach, std::numbers::pi));
+        const double cosReach = std::cos(std::min(reach, std::numbers::pi));
+        const double lobeCos = std::cos(std::min(reach, std::numbers::pi));
+        double litX = 0.0, litY = 0.0, litZ = 0.0;
+        for (auto* list : {&mixedX, &mixedY, &mixedZ, &lobeX, &lobeY, &lobeZ, &lobeEnergy})
+            list->clear();
+        for (const MapCells::Block& block : cells.blocks) {
+            // Facing: the block faces every normal of the tile when the angle between their
+            // axes stays below 90 degrees less both half-angles, none when above 90 plus them.
+            const double facing = Dot(tile.normalAxis, block.axis);
+            const bool whole = spread + block.halfAngle < std::numbers::pi / 2;
+            // sin(spread + half-angle), without a sine per pair
+            const double bound = sinSpread * block.cosHalf + cosSpread * block.sinHalf;
+            if (whole && facing > bound + 1e-5) {
+                litX += block.sum[0];
+                litY += block.sum[1];
+                litZ += block.sum[2];
+            } else if (!whole || facing >= -bound - 1e-5) {
+                for (std::size_t c = block.first; c < block.last; ++c) {
+                    const double cellFacing = tile.normalAxis.x * cx[c] +
+                                              tile.normalAxis.y * cy[c] + tile.normalAxis.z * cz[c];
+                    if (cellFacing > sinSpread + 1e-5) {
+                        litX += cells.sum[0][c];
+                        litY += cells.sum[1][c];
+                        litZ += cells.sum[2][c];
+                    } else if (cellFacing >= -sinSpread - 1e-5) {
+                        mixedX.push_back(cells.sum[0][c]);
+                        mixedY.push_back(cells.sum[1][c]);
+                        mixedZ.push_back(cells.sum[2][c]);
+                    }
+                }
+            }
+            // The lobe: a block wholly beyond the reach plus its half-angle is left out.
+            if (reach + block.halfAngle < std::numbers::pi) {
+                const double toward = Dot(tile.axis, block.axis);
+                // cos(reach + half-angle)
+                const double limit = cosReach * block.cosHalf - sinReach * block.sinHalf;
+                if (toward < limit - 1e-5)
+                    continue;
+            }
+            for (std::size_t c = block.first; c < block.last; ++c) {
+                const double toward =
+                    tile.axis.x * cx[c] + tile.axis.y * cy[c] + tile.axis.z * cz[c];
+                if (toward >= lobeCos - 1e-5) {
+                    lobeX.push_back(cx[c]);
+                    lobeY.push_back(cy[c]);
+                    lobeZ.push_back(cz[c]);
+                    lobeEnergy.push_back(cells.energy[c]);
+                }
+            }
+        }
+        // Cell by cell over the tile's pixels, in struct-of-arrays floats: the inner loops are
+        // element-wise and vectorise, and each pixel's sum runs over the cells in order.
+        members.clear();
+        for (const auto& [first, last] : tile.runs)
+            for (std::size_t k = first; k < last; ++k)
+                members.push_back(k);
+        const std::size_t m = members.size();
+        for (std::size_t j = 0; j < m; ++j) {
+            for (int axis = 0; axis < 3; ++axis) {
+                normal[axis][j] = normalFloats_[axis][members[j]];
+                mirror[axis][j] = mirrorFloats_[axis][members[j]];
+            }
+            matte[j] = 0.0f;
+            glossy[j] = 0.0f;
+        }
+        const float* nx = normal[0].data();
+        const float* ny = normal[1].data();
+        const float* nz = normal[2].data();
+        const float* rx = mirror[0].data();
+        const float* ry = mirror[1].data();
+        const float* rz = mirror[2].data();
+        float* matteSum = matte.data();
+        float* glossySum = glossy.data();
+        for (std::size_t c = 0; c < mixedX.size(); ++c) {
+            const float vx = mixedX[c], vy = mixedY[c], vz = mixedZ[c];
+            for (std::size_t j = 0; j < m; ++j)
+                matteSum[j] += std::max(nx[j] * vx + ny[j] * vy + nz[j] * vz, 0.0f);
+        }
+        for (std::size_t c = 0; c < lobeX.size(); ++c) {
+            const float dx = lobeX[c], dy = lobeY[c], dz = lobeZ[c], e = lobeEnergy[c];
+            for (std::size_t j = 0; j < m; ++j) {
+                const float g = rx[j] * dx + ry[j] * dy + rz[j] * dz;
+                float t = g * g;
+                t *= t;
+                t *= t;
+                t *= t;
+                t *= t;
+                glossySum[j] += g > kMapLobeCosine ? e * t : 0.0f;
+            }
+        }
+        for (std::size_t j = 0; j < m; ++j) {
+            const std::size_t k = members[j];
+            matteMap_[k] = std::max(normalFloats_[0][k] * litX + normalFloats_[1][k] * litY +
+                                        normalFloats_[2][k] * litZ + matte[j],
+                                    0.0);
+            glossyMap_[k] = glossy[j];
+        }
+    }
 }
 
 void SpherePreview::GatherTiles() {
-    constexpr int kTile = 8;
+    // The cone (axis, half-angle) that holds some of the pixels' directions.
+    const auto coneOf = [](const std::vector<Direction>& directions,
+                           const std::vector<std::size_t>& members, Direction& axis,
+                           double& halfAngle) {
+        Direction sum;
+        for (const std::size_t k : members) {
+            sum.x += directions[k].x;
+            sum.y += directions[k].y;
+            sum.z += directions[k].z;
+        }
+        const double length = std::sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
+        axis = length > 0 ? Direction{sum.x / length, sum.y / length, sum.z / length}
+                          : Direction{1, 0, 0};
+        halfAngle = length > 0 ? 0.0 : std::numbers::pi;
+        for (const std::size_t k : members) {
+            const Direction& r = directions[k];
+            const double c = r.x * axis.x + r.y * axis.y + r.z * axis.z;
+            halfAngle = std::max(halfAngle, std::acos(std::clamp(c, -1.0, 1.0)));
+        }
+        halfAngle += 1e-6;  // the float dot products of the tests against the cone
+    };
     for (int top = 0; top < size_; top += kTile) {
         for (int left = 0; left < size_; left += kTile) {
             Tile tile;
-            Direction sum;
             std::vector<std::size_t> members;
             for (int y = top; y < std::min(top + kTile, size_); ++y) {
                 int x = left;
@@ -141,21 +439,8 @@ void SpherePreview::GatherTiles() {
             }
             if (members.empty())
                 continue;
-            for (const std::size_t k : members) {
-                sum.x += mirrors_[k].x;
-                sum.y += mirrors_[k].y;
-                sum.z += mirrors_[k].z;
-            }
-            const double length = std::sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
-            tile.axis = length > 0 ? Direction{sum.x / length, sum.y / length, sum.z / length}
-                                   : Direction{1, 0, 0};
-            tile.halfAngle = length > 0 ? 0.0 : std::numbers::pi;
-            for (const std::size_t k : members) {
-                const Direction& r = mirrors_[k];
-                const double c = r.x * tile.axis.x + r.y * tile.axis.y + r.z * tile.axis.z;
-                tile.halfAngle = std::max(tile.halfAngle, std::acos(std::clamp(c, -1.0, 1.0)));
-            }
-            tile.halfAngle += 1e-6;  // the float dot products of the lobe test
+            coneOf(mirrors_, members, tile.axis, tile.halfAngle);
+            coneOf(normals_, members, tile.normalAxis, tile.normalHalfAngle);
             tiles_.push_back(std::move(tile));
         }
     }

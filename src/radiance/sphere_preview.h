@@ -35,9 +35,11 @@ struct PreviewPicture {
 /// too little light, red for too much, white where they agree; full colour at +-10 %.
 class SpherePreview {
   public:
-    /// The map's side, computed once per map: the responses at every sphere pixel (about 7 s of
-    /// CPU for a 600 x 300 map at the default size, shared between two threads when the machine
-    /// has two cores).
+    /// The map's side, computed once per map: the responses at every sphere pixel, from the map
+    /// gathered into cells about 2.4 degrees wide (each cell's energy at its energy-weighted
+    /// direction). Within 0.5 % of the meter's E(n) and 2 % of its glossy response G(r), as
+    /// shares of the sphere's largest value (about 0.1 s of CPU for a 600 x 300 map at the
+    /// default size).
     explicit SpherePreview(const RadianceMap& map, int size = 256);
 
     int Size() const { return size_; }
@@ -46,7 +48,8 @@ class SpherePreview {
     /// The unit surface normal at sphere pixel (x, y), and the mirror direction of the view.
     Direction Normal(int x, int y) const;
     Direction Mirror(int x, int y) const;
-    /// The map's side at sphere pixel (x, y): E(normal) and G(mirror); 0 off the sphere.
+    /// The map's side at sphere pixel (x, y): E(normal) and G(mirror) as the meter measures
+    /// them, within the bounds above; 0 off the sphere.
     double MatteMap(int x, int y) const;
     double GlossyMap(int x, int y) const;
 
@@ -74,11 +77,14 @@ class SpherePreview {
     std::vector<Direction> normals_;
     std::vector<Direction> mirrors_;
     /// Square tiles of the picture: their sphere pixels as runs [first, last) in the pixel
-    /// order, and the cone (axis, half-angle in radians) that holds their mirror directions.
+    /// order, and the cones (axis, half-angle in radians) that hold their mirror directions and
+    /// their normals.
     struct Tile {
         std::vector<std::pair<std::size_t, std::size_t>> runs;
         Direction axis;
         double halfAngle = 0.0;
+        Direction normalAxis;
+        double normalHalfAngle = 0.0;
     };
     std::vector<Tile> tiles_;
     /// The normals' and mirror directions' x, y and z as floats, for the lights' side.

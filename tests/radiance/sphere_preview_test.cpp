@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "core/dome_map.h"
 #include "radiance/fidelity_meter.h"
+#include "radiance/radiance_loader.h"
 #include "radiance/sphere_preview.h"
+#include "temp_folder.h"
 #include "test_maps.h"
 
 namespace hv {
@@ -34,6 +39,16 @@ class SpherePreviewTest : public ::testing::Test {
     std::vector<MeterLight> lights_ = {{test::PixelCentreDirection(120, 50, 20), 3.0},
                                        {{0.0, 0.6, 0.8}, 1.5},
                                        {{1.0, 0.0, 0.0}, 0.7}};
+
+    double LargestMatte() const { return Largest(&SpherePreview::MatteMap); }
+    double LargestGlossy() const { return Largest(&SpherePreview::GlossyMap); }
+    double Largest(double (SpherePreview::*side)(int, int) const) const {
+        double most = 0.0;
+        for (int y = 0; y < preview_.Size(); ++y)
+            for (int x = 0; x < preview_.Size(); ++x)
+                most = std::max(most, (preview_.*side)(x, y));
+        return most;
+    }
 };
 
 TEST_F(SpherePreviewTest, ASpherePixelFacingNShowsTheMetersResponse) {
@@ -46,8 +61,9 @@ TEST_F(SpherePreviewTest, ASpherePixelFacingNShowsTheMetersResponse) {
         const Direction r = preview_.Mirror(x, y);
         const MapResponse matte = ComputeMapResponse(map_, std::vector<Direction>{n});
         const MapResponse glossy = ComputeMapResponse(map_, std::vector<Direction>{r});
-        EXPECT_NEAR(preview_.MatteMap(x, y), matte.diffuse[0], 1e-9 * matte.diffuse[0]);
-        EXPECT_NEAR(preview_.GlossyMap(x, y), glossy.glossy[0], 1e-9 * glossy.glossy[0] + 1e-12);
+        // Within the map side's bounds: 0.5 % and 2 % of the sphere's largest value.
+        EXPECT_NEAR(preview_.MatteMap(x, y), matte.diffuse[0], 0.005 * LargestMatte());
+        EXPECT_NEAR(preview_.GlossyMap(x, y), glossy.glossy[0], 0.02 * LargestGlossy());
         const double e = LightsIrradiance(lights_, n, 1);
         const double g = LightsIrradiance(lights_, r, 32);
         EXPECT_NEAR(preview_.At(lights.matte, x, y), e, 1e-5 * e + 1e-6);
@@ -62,27 +78,61 @@ TEST_F(SpherePreviewTest, ASpherePixelFacingNShowsTheMetersResponse) {
     EXPECT_FALSE(preview_.OnSphere(0, 0));
 }
 
-TEST_F(SpherePreviewTest, EveryPixelOfTheMapSideIsTheMetersResponse) {
-    // The map's side is computed in parts (on two threads): every pixel, at both ends of each
-    // part, must hold exactly what one pass of the meter over all the pixels gives.
+/// A map the preview's map side is checked on.
+struct MapCase {
+    const char* name;
+    RadianceMap (*make)();
+};
+
+RadianceMap LoadedMap(const char* file, int height) {
+    return LoadRadianceMap(testing::TestDataDir() / "envs" / file, kDomeWidth, height).map;
+}
+
+class SpherePreviewMapSideTest : public ::testing::TestWithParam<MapCase> {};
+
+// The map's side is computed from the map gathered into cells, tile by tile: at every pixel it
+// must stay within 0.5 % (matte) and 2 % (glossy) of the sphere's largest value of what the
+// meter measures pixel by pixel, for a lamp on a dim sky (a sun in one pixel), real maps with a
+// sun and without, and a half dome.
+TEST_P(SpherePreviewMapSideTest, MatchesTheMeterWithinItsBounds) {
+    const RadianceMap map = GetParam().make();
+    ASSERT_FALSE(map.Empty());
+    const SpherePreview preview(map, 64);
     std::vector<Direction> normals, mirrors;
     std::vector<std::pair<int, int>> pixels;
-    for (int y = 0; y < preview_.Size(); ++y)
-        for (int x = 0; x < preview_.Size(); ++x)
-            if (preview_.OnSphere(x, y)) {
-                normals.push_back(preview_.Normal(x, y));
-                mirrors.push_back(preview_.Mirror(x, y));
+    for (int y = 0; y < preview.Size(); ++y)
+        for (int x = 0; x < preview.Size(); ++x)
+            if (preview.OnSphere(x, y)) {
+                normals.push_back(preview.Normal(x, y));
+                mirrors.push_back(preview.Mirror(x, y));
                 pixels.emplace_back(x, y);
             }
-    const MapResponse matte = ComputeMapResponse(map_, normals);
-    const MapResponse glossy = ComputeMapResponse(map_, mirrors);
-    ASSERT_GT(pixels.size(), 500u);
+    const std::vector<double> matte = ComputeMapResponse(map, normals).diffuse;
+    const std::vector<double> glossy = ComputeMapResponse(map, mirrors).glossy;
+    ASSERT_GT(pixels.size(), 3000u);
+    const double matteMost = *std::max_element(matte.begin(), matte.end());
+    const double glossyMost = *std::max_element(glossy.begin(), glossy.end());
+    ASSERT_GT(matteMost, 0.0);
+    ASSERT_GT(glossyMost, 0.0);
+    double matteError = 0.0, glossyError = 0.0;
     for (std::size_t k = 0; k < pixels.size(); ++k) {
         const auto [x, y] = pixels[k];
-        ASSERT_EQ(preview_.MatteMap(x, y), matte.diffuse[k]) << x << ", " << y;
-        ASSERT_EQ(preview_.GlossyMap(x, y), glossy.glossy[k]) << x << ", " << y;
+        matteError = std::max(matteError, std::abs(preview.MatteMap(x, y) - matte[k]));
+        glossyError = std::max(glossyError, std::abs(preview.GlossyMap(x, y) - glossy[k]));
     }
+    EXPECT_LE(matteError / matteMost, 0.005);
+    EXPECT_LE(glossyError / glossyMost, 0.02);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, SpherePreviewMapSideTest,
+    ::testing::Values(MapCase{"lamp_sky", [] { return LampSky(); }},
+                      MapCase{"sunset", [] { return LoadedMap("sunset.exr", kFullDomeHeight); }},
+                      MapCase{"studio", [] { return LoadedMap("studio.exr", kFullDomeHeight); }},
+                      MapCase{"interior",
+                              [] { return LoadedMap("interior.jpg", kFullDomeHeight); }},
+                      MapCase{"half_dome", [] { return LoadedMap("sunset.exr", kDomeWidth / 4); }}),
+    [](const ::testing::TestParamInfo<MapCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SpherePreviewTest, ManyLightsAddUpAsFewDo) {
     // Enough lights that the work is shared between threads.

@@ -1,7 +1,5 @@
 #include "imaging/filters/colour_filters.h"
 
-#include <OpenImageIO/imagebufalgo.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,7 +8,7 @@
 #include "colour/colour_functions.h"
 #include "colour/hsl_conversion.h"
 #include "imaging/filters/float_image.h"
-#include "imaging/filters/oiio_view.h"
+#include "imaging/filters/library_view.h"
 #include "imaging/filters/palette_search.h"
 
 namespace hv::filters {
@@ -47,8 +45,8 @@ bool Saturation(ImageBuffer& buffer, double factor, std::string_view undoText) {
     FloatImage image = ReadRgb(buffer);
     if (!std::isnan(factor)) {
         const float scale = static_cast<float>(std::clamp(factor, 0.0, 100.0));
-        OIIO::ImageBuf view = ViewOf(image);
-        if (!OIIO::ImageBufAlgo::saturate(view, view, scale, 0, {}, kOneThread)) {
+        ImageLibrary* library = FilterLibrary();
+        if (!library || !library->Saturate(PlanesOf(image), scale, 0, kOneThread)) {
             return false;
         }
     }
@@ -92,10 +90,9 @@ bool Duotone(ImageBuffer& buffer, PackedColour colour, std::string_view undoText
         0.0f, 0.0f, 0.0f, rgb.red / 255.0f, rgb.green / 255.0f, rgb.blue / 255.0f,
         1.0f, 1.0f, 1.0f};
     FloatImage image = FloatImage::Zero(buffer.Width(), buffer.Height(), 3);
-    const OIIO::ImageBuf view = ViewOf(brightness);
-    OIIO::ImageBuf ramp = ViewOf(image);
-    if (!OIIO::ImageBufAlgo::color_map(
-            ramp, view, 0, 3, 3, OIIO::cspan<float>(knots.data(), knots.size()), {}, kOneThread)) {
+    ImageLibrary* library = FilterLibrary();
+    if (!library || !library->ColorMap(PlanesOf(image), PlanesOf(brightness), 0, 3, 3, knots.data(),
+                                       kOneThread)) {
         return false;
     }
     buffer.UndoAddLevel(undoText);

@@ -1,7 +1,5 @@
 #include "imaging/filters/effect_filters.h"
 
-#include <OpenImageIO/imagebufalgo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,7 +7,7 @@
 
 #include "base/rounding.h"
 #include "imaging/filters/float_image.h"
-#include "imaging/filters/oiio_view.h"
+#include "imaging/filters/library_view.h"
 #include "imaging/filters/separable_blur.h"
 
 namespace hv::filters {
@@ -33,9 +31,9 @@ bool Prepare(FloatImage& brightness, ScribbleFilter filter) {
             return true;
         case ScribbleFilter::Despeckled: {
             FloatImage median = FloatImage::Zero(brightness.width, brightness.height, 1);
-            const OIIO::ImageBuf view = ViewOf(brightness);
-            OIIO::ImageBuf result = ViewOf(median);
-            if (!OIIO::ImageBufAlgo::median_filter(result, view, 3, 3, {}, kOneThread)) {
+            ImageLibrary* library = FilterLibrary();
+            if (!library ||
+                !library->MedianFilter(PlanesOf(median), PlanesOf(brightness), 3, 3, kOneThread)) {
                 return false;
             }
             brightness = std::move(median);
@@ -151,12 +149,13 @@ bool Shift(ImageBuffer& buffer, int channelMask, int offsetX, int offsetY,
     // A pure rearrangement of bytes: shifted on the bytes themselves, no rounding involved.
     const int width = buffer.Width();
     const int height = buffer.Height();
-    const OIIO::ImageSpec spec(width, height, 4, OIIO::TypeDesc::UINT8);
     std::vector<std::uint8_t> shifted(buffer.Pixels().size());
-    const OIIO::ImageBuf source(spec, buffer.MutablePixels().data());  // only read
-    OIIO::ImageBuf result(spec, shifted.data());
-    if (!OIIO::ImageBufAlgo::circular_shift(result, source, offsetX % width, offsetY % height, 0,
-                                            {}, kOneThread)) {
+    const PixelPlanes source{buffer.MutablePixels().data(), width, height, 4,
+                             PixelType::UInt8};  // only read
+    const PixelPlanes result{shifted.data(), width, height, 4, PixelType::UInt8};
+    ImageLibrary* library = FilterLibrary();
+    if (!library ||
+        !library->CircularShift(result, source, offsetX % width, offsetY % height, kOneThread)) {
         return false;
     }
     buffer.UndoAddLevel(undoText);

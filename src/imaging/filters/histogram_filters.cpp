@@ -1,7 +1,5 @@
 #include "imaging/filters/histogram_filters.h"
 
-#include <OpenImageIO/imagebufalgo.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -10,20 +8,22 @@
 
 #include "base/rounding.h"
 #include "imaging/filters/float_image.h"
-#include "imaging/filters/oiio_view.h"
+#include "imaging/filters/library_view.h"
 
 namespace hv::filters {
 namespace {
 
-using Histogram = std::vector<OIIO::imagesize_t>;
+using Histogram = std::vector<std::uint64_t>;
 
 /// The 256-bin histogram of each colour channel: bin k counts the pixels whose byte is k.
 std::optional<std::array<Histogram, 3>> ChannelHistograms(FloatImage& image) {
-    const OIIO::ImageBuf view = ViewOf(image);
+    ImageLibrary* library = FilterLibrary();
+    if (!library) {
+        return std::nullopt;
+    }
     std::array<Histogram, 3> histograms;
     for (int c = 0; c < 3; ++c) {
-        histograms[c] =
-            OIIO::ImageBufAlgo::histogram(view, c, 256, 0.0f, 1.0f, false, {}, kOneThread);
+        histograms[c] = library->Histogram(PlanesOf(image), c, 256, 0.0f, 1.0f, kOneThread);
         if (histograms[c].size() != 256) {
             return std::nullopt;
         }
@@ -95,10 +95,10 @@ bool HistogramStretch(ImageBuffer& buffer, int lowPercent, int highPercent, int 
             white[c] = high / 255.0f;
         }
     }
-    OIIO::ImageBuf view = ViewOf(image);
+    ImageLibrary* library = FilterLibrary();
     // Values beyond the limits come out below 0 or above 1; WriteRgb cuts them.
-    if (!OIIO::ImageBufAlgo::contrast_remap(view, view, AsSpan(black), AsSpan(white), 0.0f, 1.0f,
-                                            1.0f, 0.5f, {}, kOneThread)) {
+    if (!library || !library->ContrastRemap(PlanesOf(image), black.data(), white.data(), 0.0f, 1.0f,
+                                            1.0f, 0.5f, kOneThread)) {
         return false;
     }
     buffer.UndoAddLevel(undoText);

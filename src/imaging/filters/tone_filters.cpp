@@ -1,7 +1,5 @@
 #include "imaging/filters/tone_filters.h"
 
-#include <OpenImageIO/imagebufalgo.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,7 +7,7 @@
 #include "base/rounding.h"
 #include "colour/colour_functions.h"
 #include "imaging/filters/float_image.h"
-#include "imaging/filters/oiio_view.h"
+#include "imaging/filters/library_view.h"
 
 namespace hv::filters {
 namespace {
@@ -23,8 +21,8 @@ float PercentFactor(int percent) {
 bool MultiplyAdd(ImageBuffer& buffer, std::array<float, 3> scale, std::array<float, 3> offset,
                  std::string_view undoText) {
     FloatImage image = ReadRgb(buffer);
-    OIIO::ImageBuf view = ViewOf(image);
-    if (!OIIO::ImageBufAlgo::mad(view, view, AsSpan(scale), AsSpan(offset), {}, kOneThread)) {
+    ImageLibrary* library = FilterLibrary();
+    if (!library || !library->Mad(PlanesOf(image), scale.data(), offset.data(), kOneThread)) {
         return false;
     }
     buffer.UndoAddLevel(undoText);
@@ -42,8 +40,8 @@ bool Gamma(ImageBuffer& buffer, double gamma, std::string_view undoText) {
     if (!std::isnan(gamma)) {
         const float exponent = static_cast<float>(1.0 / std::clamp(gamma, 0.01, 100.0));
         const std::array<float, 3> exponents{exponent, exponent, exponent};
-        OIIO::ImageBuf view = ViewOf(image);
-        if (!OIIO::ImageBufAlgo::pow(view, view, AsSpan(exponents), {}, kOneThread)) {
+        ImageLibrary* library = FilterLibrary();
+        if (!library || !library->Pow(PlanesOf(image), exponents.data(), kOneThread)) {
             return false;
         }
     }
@@ -93,8 +91,8 @@ bool AdjustPercent(ImageBuffer& buffer, int red, int green, int blue, int alpha,
     FloatImage image = ReadRgb(buffer);
     const std::array<float, 3> factors{PercentFactor(red), PercentFactor(green),
                                        PercentFactor(blue)};
-    OIIO::ImageBuf view = ViewOf(image);
-    if (!OIIO::ImageBufAlgo::mul(view, view, AsSpan(factors), {}, kOneThread)) {
+    ImageLibrary* library = FilterLibrary();
+    if (!library || !library->Mul(PlanesOf(image), factors.data(), kOneThread)) {
         return false;
     }
     buffer.UndoAddLevel(undoText);
