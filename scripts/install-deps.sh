@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev
-    libopenimageio-dev openimageio-tools libopenexr-dev
+    libopenimageio-dev openimageio-tools libopenexr-dev libpng-dev
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev parallel
     fonts-dejavu-core xvfb xauth
     # The renderer the light-rig tests render with (headless, Cycles on the CPU).

@@ -8,6 +8,11 @@
 #   scripts/process-ratios.sh [BUILD_DIR] [MAP.exr] [RUNS]
 #
 # MAP.exr: a 1024 x 512 EXR (default: tests/data/envs/studio.exr, 1024 x 512).
+#
+# With LIBRARY_MAPS=N (e.g. 200) it also compares a library run of N maps with --preview against
+# the same run without it (--jobs 1, each side once a pair, LIBRARY_RUNS pairs, default 3): the
+# maps are copies of the EXR files in LIBRARY_FROM (default: tests/data/envs), made in a
+# temporary folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build/release}
@@ -62,3 +67,17 @@ ratio "hv2-batch --version / exrheader" -- "$batch" --version -- exrheader "$map
 ratio "hv2-batch median-cut:64 --rig / exrmakepreview" -- \
     "$batch" "$map" median-cut:64 --rig "$work/r.json" -- \
     exrmakepreview "$map" "$work/preview.exr"
+
+if [ -n "${LIBRARY_MAPS:-}" ]; then
+    mkdir -p "$work/maps" "$work/out"
+    sources=("${LIBRARY_FROM:-tests/data/envs}"/*.exr)
+    for i in $(seq "$LIBRARY_MAPS"); do
+        source=${sources[$(((i - 1) % ${#sources[@]}))]}
+        cp "$source" "$work/maps/$(basename "$source" .exr)_$i.exr"
+    done
+    ls "$work"/maps/*.exr > "$work/list"
+    repeat=1 runs=${LIBRARY_RUNS:-3} ratio "library of $LIBRARY_MAPS maps: --preview / without" -- \
+        "$batch" --list "$work/list" median-cut:64 --rig "$work/out/{name}.json" \
+        --preview "$work/out/{name}.png" --jobs 1 --quiet -- \
+        "$batch" --list "$work/list" median-cut:64 --rig "$work/out/{name}.json" --jobs 1 --quiet
+fi

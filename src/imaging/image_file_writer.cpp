@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/text_file.h"
+#include "imaging/fast_png.h"
 #include "imaging/image_library_loader.h"
 #include "imaging/pcx_codec.h"
 
@@ -123,6 +124,13 @@ Status WriteImageFile(const fs::path& path, int width, int height,
                 return SaveError(path, "PCX files hold at most 65534 x 65534 pixels");
             }
             bytes = std::move(*pcx);
+        } else if (fast && type == ImageFileType::Png && !withAlpha) {
+            // The file the library would write, without loading it: a library run writes a
+            // picture for every map, and a run on EXR maps otherwise never needs the library.
+            std::string why;
+            if (!EncodeFastPng(width, height, rgba, bytes, why)) {
+                return SaveError(path, why);
+            }
         } else if (const std::optional<const char*> format = OpenImageIoFormat(type)) {
             Status encoded = EncodeWithOpenImageIo(path, *format, width, height, withAlpha ? 4 : 3,
                                                    rgba, fast, bytes);

@@ -22,7 +22,8 @@ namespace hv {
 ///
 /// `fast`: PNG with zlib's fastest level and no row filters, for pictures written many times
 /// in a run (the batch command's sphere previews): a larger file in a fraction of the time.
-/// Other formats ignore it.
+/// An opaque picture is then encoded by libpng directly (fast_png.h), into the same file, without
+/// loading the image library. Other formats ignore it.
 Status WriteImageFile(const std::filesystem::path& path, int width, int height,
                       std::span<const std::uint8_t> rgba, ImageFileType type, int bitsPerPixel,
                       bool fast = false);

@@ -97,6 +97,12 @@ struct Canvas {
         }
     }
 
+    /// A grey: one encoding for the three channels.
+    void PutGrey(int x, int y, float value) {
+        const std::size_t i = (static_cast<std::size_t>(y) * picture.width + x) * 4;
+        picture.rgba[i] = picture.rgba[i + 1] = picture.rgba[i + 2] = Encode(value);
+    }
+
     void Put(int x, int y, float r, float g, float b) {
         const std::size_t i = (static_cast<std::size_t>(y) * picture.width + x) * 4;
         picture.rgba[i] = Encode(r);
@@ -159,6 +165,54 @@ constexpr int kTile = 8;
 /// Cells are tested against a tile in blocks of this many cells a side first: a block that
 /// faces every normal of the tile, or none, or lies beyond the lobe's reach, is settled whole.
 constexpr int kBlockCells = 4;
+
+// The sums below are most of the preview's time. Where the processor has AVX2 they run eight
+// floats at a time instead of four; the arithmetic (no fused multiply-adds) and the order of each
+// pixel's sum stay as they are, so both versions give the same bits.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define HV_WIDE_VECTORS [[gnu::target_clones("avx2", "default")]]
+#else
+#define HV_WIDE_VECTORS
+#endif
+
+/// sum[j] += max(n_j . v_c, 0) over the vectors v_c, c < cells, for the m normals n_j.
+HV_WIDE_VECTORS void AddFacing(const float* nx, const float* ny, const float* nz, std::size_t m,
+                               const float* vx, const float* vy, const float* vz, std::size_t cells,
+                               float* sum) {
+    for (std::size_t c = 0; c < cells; ++c) {
+        const float x = vx[c], y = vy[c], z = vz[c];
+        for (std::size_t j = 0; j < m; ++j)
+            sum[j] += std::max(nx[j] * x + ny[j] * y + nz[j] * z, 0.0f);
+    }
+}
+
+/// sum[j] += e_c max(r_j . d_c, 0)^32 where r_j . d_c > cutoff, over the directions d_c with
+/// energies e_c, c < cells, for the m directions r_j.
+HV_WIDE_VECTORS void AddLobe(const float* rx, const float* ry, const float* rz, std::size_t m,
+                             const float* dx, const float* dy, const float* dz, const float* e,
+                             std::size_t cells, float cutoff, float* sum) {
+    for (std::size_t c = 0; c < cells; ++c) {
+        const float x = dx[c], y = dy[c], z = dz[c], energy = e[c];
+        for (std::size_t j = 0; j < m; ++j) {
+            const float g = rx[j] * x + ry[j] * y + rz[j] * z;
+            float t = g * g;
+            t *= t;
+            t *= t;
+            t *= t;
+            t *= t;
+            sum[j] += g > cutoff ? energy * t : 0.0f;
+        }
+    }
+}
+
+/// sum[k] += energy max(n_k . d, 0) for the m normals n_k.
+HV_WIDE_VECTORS void AddLit(const float* nx, const float* ny, const float* nz, std::size_t m,
+                            float dx, float dy, float dz, float energy, float* sum) {
+    for (std::size_t k = 0; k < m; ++k) {
+        const float c = nx[k] * dx + ny[k] * dy + nz[k] * dz;
+        sum[k] += energy * std::max(c, 0.0f);
+    }
+}
 
 /// The map in cells of whole pixels: per cell the sum over its pixels of L dw times the pixel's
 /// direction (so that n.V is exactly the cell's share of E(n) wherever the whole cell faces n),
@@ -278,7 +332,11 @@ void SpherePreview::ComputeMapSide(const RadianceMap& map) {
     // cells that face none are left out, and only the cells near the tile's horizon are summed
     // pixel by pixel; likewise only the cells within the lobe's reach of the tile's mirror
     // directions. Blocks of cells are settled whole where they can be.
-    std::vector<float> mixedX, mixedY, mixedZ, lobeX, lobeY, lobeZ, lobeEnergy;
+    std::vector<float> mixedX, mixedY, mixedZ;
+    // The cells within the lobe's reach, as runs [first, last) in the cells' order: they are
+    // summed where they lie.
+    std::vector<std::pair<std::size_t, std::size_t>> lobeRuns;
+    const float* cellEnergy = cells.energy.data();
     std::vector<std::size_t> members;
     // A tile holds at most kTile x kTile pixels.
     std::array<std::vector<float>, 3> normal, mirror;
@@ -296,8 +354,9 @@ void SpherePreview::ComputeMapSide(const RadianceMap& map) {
         const double cosReach = std::cos(std::min(reach, std::numbers::pi));
         const double lobeCos = std::cos(std::min(reach, std::numbers::pi));
         double litX = 0.0, litY = 0.0, litZ = 0.0;
-        for (auto* list : {&mixedX, &mixedY, &mixedZ, &lobeX, &lobeY, &lobeZ, &lobeEnergy})
+        for (auto* list : {&mixedX, &mixedY, &mixedZ})
             list->clear();
+        lobeRuns.clear();
         for (const MapCells::Block& block : cells.blocks) {
             // Facing: the block faces every normal of the tile when the angle between their
             // axes stays below 90 degrees less both half-angles, none when above 90 plus them.
@@ -336,10 +395,10 @@ void SpherePreview::ComputeMapSide(const RadianceMap& map) {
                 const double toward =
                     tile.axis.x * cx[c] + tile.axis.y * cy[c] + tile.axis.z * cz[c];
                 if (toward >= lobeCos - 1e-5) {
-                    lobeX.push_back(cx[c]);
-                    lobeY.push_back(cy[c]);
-                    lobeZ.push_back(cz[c]);
-                    lobeEnergy.push_back(cells.energy[c]);
+                    if (!lobeRuns.empty() && lobeRuns.back().second == c)
+                        ++lobeRuns.back().second;
+                    else
+                        lobeRuns.emplace_back(c, c + 1);
                 }
             }
         }
@@ -364,25 +423,11 @@ void SpherePreview::ComputeMapSide(const RadianceMap& map) {
         const float* rx = mirror[0].data();
         const float* ry = mirror[1].data();
         const float* rz = mirror[2].data();
-        float* matteSum = matte.data();
-        float* glossySum = glossy.data();
-        for (std::size_t c = 0; c < mixedX.size(); ++c) {
-            const float vx = mixedX[c], vy = mixedY[c], vz = mixedZ[c];
-            for (std::size_t j = 0; j < m; ++j)
-                matteSum[j] += std::max(nx[j] * vx + ny[j] * vy + nz[j] * vz, 0.0f);
-        }
-        for (std::size_t c = 0; c < lobeX.size(); ++c) {
-            const float dx = lobeX[c], dy = lobeY[c], dz = lobeZ[c], e = lobeEnergy[c];
-            for (std::size_t j = 0; j < m; ++j) {
-                const float g = rx[j] * dx + ry[j] * dy + rz[j] * dz;
-                float t = g * g;
-                t *= t;
-                t *= t;
-                t *= t;
-                t *= t;
-                glossySum[j] += g > kMapLobeCosine ? e * t : 0.0f;
-            }
-        }
+        AddFacing(nx, ny, nz, m, mixedX.data(), mixedY.data(), mixedZ.data(), mixedX.size(),
+                  matte.data());
+        for (const auto& [first, last] : lobeRuns)
+            AddLobe(rx, ry, rz, m, cx + first, cy + first, cz + first, cellEnergy + first,
+                    last - first, kMapLobeCosine, glossy.data());
         for (std::size_t j = 0; j < m; ++j) {
             const std::size_t k = members[j];
             matteMap_[k] = std::max(normalFloats_[0][k] * litX + normalFloats_[1][k] * litY +
@@ -492,10 +537,7 @@ void SpherePreview::AddLights(std::span<const MeterLight> lights, float* matte,
         const auto dy = static_cast<float>(light.direction.y);
         const auto dz = static_cast<float>(light.direction.z);
         const auto energy = static_cast<float>(light.energy);
-        for (std::size_t k = 0; k < count; ++k) {
-            const float c = nx[k] * dx + ny[k] * dy + nz[k] * dz;
-            matte[k] += energy * std::max(c, 0.0f);
-        }
+        AddLit(nx, ny, nz, count, dx, dy, dz, energy, matte);
         // The glossy lobe reaches only mirror directions within 60 degrees of the light:
         // tiles whose cone of mirror directions lies wholly outside that are skipped.
         const double lobeReach = std::acos(static_cast<double>(kGlossyCutoff));
@@ -506,15 +548,8 @@ void SpherePreview::AddLights(std::span<const MeterLight> lights, float* matte,
             if (std::acos(std::clamp(axisCos, -1.0, 1.0)) > lobeReach + tile.halfAngle)
                 continue;
             for (const auto& [first, last] : tile.runs) {
-                for (std::size_t k = first; k < last; ++k) {
-                    const float g = rx[k] * dx + ry[k] * dy + rz[k] * dz;
-                    float t = g * g;
-                    t *= t;
-                    t *= t;
-                    t *= t;
-                    t *= t;
-                    glossy[k] += g > kGlossyCutoff ? energy * t : 0.0f;
-                }
+                AddLobe(rx + first, ry + first, rz + first, last - first, &dx, &dy, &dz, &energy, 1,
+                        kGlossyCutoff, glossy + first);
             }
         }
     }
@@ -572,8 +607,8 @@ PreviewPicture SpherePreview::Render(std::span<const MeterLight> lights) const {
                 const auto k = static_cast<std::size_t>(i);
                 const float mapValue = Tone(static_cast<float>(panel.map[k]), exposure);
                 const float lightValue = Tone(panel.lights[k], exposure);
-                canvas.Put(left + x, kMargin + y, mapValue, mapValue, mapValue);
-                canvas.Put(left + s + kMargin + x, kMargin + y, lightValue, lightValue, lightValue);
+                canvas.PutGrey(left + x, kMargin + y, mapValue);
+                canvas.PutGrey(left + s + kMargin + x, kMargin + y, lightValue);
                 const float difference =
                     most > 0.0 ? static_cast<float>((panel.lights[k] - panel.map[k]) / most) : 0.0f;
                 const float t = std::clamp(std::abs(difference) / kFullDifference, 0.0f, 1.0f);

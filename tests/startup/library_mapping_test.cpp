@@ -1,6 +1,7 @@
 // OpenImageIO and the libraries under it are mapped only when a file needs them: a start, the
-// help, the version and a run on an EXR map never load them. The dynamic loader's own report
-// (LD_DEBUG=files) names every library a process loads, so the tests read it.
+// help, the version and a run on an EXR map (its preview picture included) never load them. The
+// dynamic loader's own report (LD_DEBUG=files) names every library a process loads, so the tests
+// read it.
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{
             "exr_rig", {Env("studio.exr").string(), "median-cut:64", "--rig", "r.json"}, false},
         BatchCase{"exr_lighting_data", {Env("sunset.exr").string(), "grid", "-o", "s.5am"}, false},
+        BatchCase{"exr_preview",
+                  {Env("studio.exr").string(), "median-cut:16", "--preview", "p.png"},
+                  false},
         BatchCase{
             "png_rig", {Env("studio.png").string(), "median-cut:8", "--rig", "r.json"}, true}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
