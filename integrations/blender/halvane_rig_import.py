@@ -1,10 +1,10 @@
-"""Imports a Halvane light rig (.json) into Blender: one sun lamp a light, optionally the map as
-the world.
+"""Imports a Halvane light rig (.json) into Blender: one sun lamp a light, optionally the map (or,
+for a rig with key lights, its residual) as the world.
 
 Installed as an add-on it adds File > Import > Halvane light rig (.json). Run headless, it imports
 into the scene Blender was started with:
 
-    blender -b [scene.blend] -P halvane_rig_import.py -- RIG.json [--world MAP] [--save OUT.blend]
+    blender -b [scene.blend] -P halvane_rig_import.py -- RIG.json [--world MAP | --no-world] [--save OUT.blend]
 
 Conventions (see docs/blender.md):
 - Directions: a rig states its frame in "orientation" (older rigs an up axis). Cycles shows a direction d of the world at
@@ -19,6 +19,10 @@ Conventions (see docs/blender.md):
   (a = half the angle). The strength is raised by that factor so that every sun delivers its
   energy whatever its size. Blender's current sources normalise the sun themselves (Cycles'
   scene/light.cpp divides by pi sin^2 a); that is assumed from 4.0 on.
+- Key lights over a residual: a rig that carries a "residual" (the map with its key lights taken
+  out, at the map's own size and layout) lights the scene exactly as the map does with the
+  residual as the world and its key lights as suns; that is the default for such a rig. Its fill
+  lights stand for the residual, so with the residual as the world they are left out.
 - The rig file is untrusted: anything that is not such a rig is refused with a message naming
   the file and the fault, and nothing in the scene changes.
 """
@@ -31,16 +35,22 @@ import sys
 bl_info = {
     "name": "Halvane light rig",
     "author": "Halvane",
-    "version": (1, 0, 0),
+    "version": (1, 1, 0),
     "blender": (3, 4, 0),
     "location": "File > Import > Halvane light rig (.json)",
-    "description": "Imports a Halvane light rig as sun lamps, and optionally its map as the world",
+    "description": "Imports a Halvane light rig as sun lamps, and its residual or its map as the world",
     "category": "Import-Export",
 }
 
 FORMAT_NAME = "halvane-light-rig"
-# Version 1 states an up axis ("Z" the dome map's frame, "Y" an old preset); version 2 a frame.
-FORMAT_VERSIONS = (1, 2)
+# Version 1 states an up axis ("Z" the dome map's frame, "Y" an old preset); version 2 a frame;
+# version 3 adds the residual map beside the key lights.
+FORMAT_VERSIONS = (1, 2, 3)
+RESIDUAL_VERSION = 3
+# A light's "role": the key lights stand beside the residual, the fill lights for it.
+ROLES = ("key", "fill")
+# The largest residual side a rig may state (pixels).
+MAX_RESIDUAL_SIDE = 1 << 20
 MAX_FILE_BYTES = 64 * 1024 * 1024
 MAX_LIGHTS = 32767
 # Blender's sun angle stops at 180 degrees; Blender 3.x's sun gives nothing at all at 180 (its
@@ -134,8 +144,9 @@ def read_orientation(value, version):
 
 # --- Reading ------------------------------------------------------------------------------------
 class Light:
-    def __init__(self, index, direction, energy, diameter_degrees, solid_angle, locked):
+    def __init__(self, index, direction, energy, diameter_degrees, solid_angle, locked, role=None):
         self.index = index
+        self.role = role  # "key", "fill" or None (an ordinary light)
         self.direction = direction  # unit vector towards the light, Blender's frame
         self.energy = energy  # linear RGB irradiance on a facing surface
         self.diameter_degrees = diameter_degrees
@@ -143,13 +154,25 @@ class Light:
         self.locked = locked
 
 
+class Residual:
+    """The map with the key lights taken out: `file` as the rig states it (relative to the rig's
+    folder), its size in pixels and its total energy (linear RGB)."""
+
+    def __init__(self, file, width, height, total_energy):
+        self.file = file
+        self.width = width
+        self.height = height
+        self.total_energy = total_energy
+
+
 class Rig:
-    def __init__(self, map_file, map_name, half_dome, orientation, lights):
+    def __init__(self, map_file, map_name, half_dome, orientation, lights, residual=None):
         self.map_file = map_file
         self.map_name = map_name
-        self.half_dome = half_dome  # the map's image stands for the upper hemisphere only
+        self.half_dome = half_dome  # the map's image (and the residual's) stands for the upper hemisphere only
         self.orientation = orientation
         self.lights = lights
+        self.residual = residual
 
 
 def _triple(light, key, where):
@@ -183,7 +206,32 @@ def _read_light(value, position, to_blender):
     locked = value.get("locked", False)
     if not isinstance(locked, bool):
         raise RigError('%s: "locked" is neither true nor false' % where)
-    return Light(index, direction, energy, float(diameter), float(solid_angle), locked)
+    role = value.get("role")
+    if role is not None and role not in ROLES:
+        raise RigError('%s: "role" is neither "key" nor "fill"' % where)
+    return Light(index, direction, energy, float(diameter), float(solid_angle), locked, role)
+
+
+def _read_residual(value):
+    if not isinstance(value, dict):
+        raise RigError('"residual" is not an object')
+    file = value.get("file")
+    if not isinstance(file, str) or not file.strip():
+        raise RigError('"residual": "file" is not the name of a file')
+    if "\0" in file:
+        raise RigError('"residual": "file" holds a NUL character')
+    sides = []
+    for key in ("width", "height"):
+        side = value.get(key)
+        if not isinstance(side, int) or isinstance(side, bool) or not 1 <= side <= MAX_RESIDUAL_SIDE:
+            raise RigError('"residual": "%s" is not a whole number of pixels from 1 to %d'
+                           % (key, MAX_RESIDUAL_SIDE))
+        sides.append(side)
+    total = value.get("totalEnergy")
+    if (not isinstance(total, list) or len(total) != 3
+            or not all(_finite_number(v) and v >= 0.0 for v in total)):
+        raise RigError('"residual": "totalEnergy" is not a list of three numbers of at least 0')
+    return Residual(file, sides[0], sides[1], [float(v) for v in total])
 
 
 def _map_name(map_file, rig_path):
@@ -248,7 +296,12 @@ def _read_rig(path):
     if len(lights) > MAX_LIGHTS:
         raise RigError("it holds %d lights, more than %d" % (len(lights), MAX_LIGHTS))
     read = [_read_light(light, i, orientation.to_blender) for i, light in enumerate(lights)]
-    return Rig(map_file, _map_name(map_file, path), dome == "half", orientation, read)
+    residual = None
+    if "residual" in document:
+        if version < RESIDUAL_VERSION:
+            raise RigError('a "residual" needs format version %d, not %d' % (RESIDUAL_VERSION, version))
+        residual = _read_residual(document["residual"])
+    return Rig(map_file, _map_name(map_file, path), dome == "half", orientation, read, residual)
 
 
 # --- Lamps --------------------------------------------------------------------------------------
@@ -280,32 +333,93 @@ def default_world_map(rig, rig_path):
     return candidate if os.path.isfile(candidate) else ""
 
 
-def import_rig(context, rig_path, world_map=None):
+# What the world becomes: "auto" the residual when the rig has one, otherwise none; "residual"
+# the residual (a rig without one is refused); "map" the map; "none" the world is left alone.
+WORLD_CHOICES = ("auto", "residual", "map", "none")
+
+
+def residual_file(rig, rig_path):
+    """The residual's file: the rig states it relative to the rig's own folder."""
+    folder = os.path.dirname(os.path.abspath(rig_path))
+    return os.path.normpath(os.path.join(folder, rig.residual.file))
+
+
+def _load_residual(rig, rig_path):
+    """Loads the residual as an image and checks it is the size the rig states; raises RigError
+    (and leaves no image behind) when it is not there, cannot be read or has another size."""
+    import bpy
+
+    path = residual_file(rig, rig_path)
+
+    def refuse(fault):
+        return RigError("Cannot import the light rig %s: its residual map %s %s." % (rig_path, path, fault))
+
+    # A folder, a pipe or a device is no image; reading one could block or run without end.
+    if not os.path.isfile(path):
+        raise refuse("is not there" if not os.path.exists(path) else "is not a plain file")
+    before = set(image.name for image in bpy.data.images)
+    try:
+        image = bpy.data.images.load(path, check_existing=True)
+    except RuntimeError as error:
+        raise refuse("cannot be loaded (%s)" % error) from None
+    size = tuple(image.size)  # loads the pixels; (0, 0) when Blender cannot read them
+    expected = (rig.residual.width, rig.residual.height)
+    if size != expected:
+        if image.name not in before:
+            bpy.data.images.remove(image)
+        if size == (0, 0):
+            raise refuse("cannot be read as an image")
+        raise refuse("is %d x %d pixels, not the %d x %d the rig states" % (size + expected))
+    return image
+
+
+def import_rig(context, rig_path, world_map=None, world="auto"):
     """Imports the rig at `rig_path` into the context's scene; returns the new collection.
 
-    With `world_map` (a path), the scene's world becomes that map, turned to agree with the
-    lights. Raises RigError (nothing changed) for a file that is not a rig or a map that cannot
-    be loaded.
+    `world` chooses the scene's world (WORLD_CHOICES); a `world_map` (a path) makes it that map.
+    The world is turned to agree with the lights. With the residual as the world, the rig's fill
+    lights are left out (they stand for the residual). Raises RigError (nothing changed) for a
+    file that is not a rig, a residual or map that cannot be loaded, or a residual asked of a rig
+    without one.
     """
     import bpy
     from mathutils import Vector
 
+    if world not in WORLD_CHOICES:
+        raise ValueError("world must be one of %s" % ", ".join(WORLD_CHOICES))
     rig = read_rig(rig_path)
-    image = None
     if world_map:
+        world = "map"
+    elif world == "auto":
+        world = "residual" if rig.residual is not None else "none"
+    image = None
+    if world == "residual":
+        if rig.residual is None:
+            raise RigError("Cannot import the light rig %s with its residual as the world: it has "
+                           "no residual map (it is written with key lights and --residual)." % rig_path)
+        image = _load_residual(rig, rig_path)
+    elif world == "map":
+        world_map = world_map or default_world_map(rig, rig_path)
+        if not world_map:
+            raise RigError("Cannot make the map of the light rig %s the world: the map is not beside "
+                           "the rig; name the map for the world." % rig_path)
         try:
             image = bpy.data.images.load(world_map, check_existing=True)
         except RuntimeError as error:
             raise RigError("Cannot load the map %s as the world: %s." % (world_map, error)) from None
 
+    lights = rig.lights
+    if world == "residual":
+        lights = [light for light in rig.lights if light.role != "fill"]
     scene = context.scene
     collection = bpy.data.collections.new(rig.map_name)
     scene.collection.children.link(collection)
     version = tuple(bpy.app.version)
     digits = max(3, len(str(max(light.index for light in rig.lights))))
-    for light in rig.lights:
+    for light in lights:
         strength, colour, angle = sun_settings(light, version)
-        name = "%s_%0*d" % (rig.map_name, digits, light.index)
+        role = "%s_" % light.role if light.role else ""
+        name = "%s_%s%0*d" % (rig.map_name, role, digits, light.index)
         data = bpy.data.lights.new(name, "SUN")
         data.energy = strength
         data.color = colour
@@ -319,17 +433,36 @@ def import_rig(context, rig_path, world_map=None):
         lamp["halvane_angular_diameter"] = light.diameter_degrees
         lamp["halvane_solid_angle"] = light.solid_angle
         lamp["halvane_locked"] = light.locked
+        lamp["halvane_role"] = light.role or ""
         collection.objects.link(lamp)
     collection["halvane_rig"] = os.path.abspath(rig_path)
     collection["halvane_frame"] = rig.orientation.name
+    collection["halvane_world"] = world
+    collection["halvane_fills_left_out"] = len(rig.lights) - len(lights)
 
     if image is not None:
-        set_world(scene, image, rig)
+        name = rig.map_name + (" residual" if world == "residual" else "")
+        set_world(scene, image, rig, name)
     return collection
 
 
-def set_world(scene, image, rig):
-    """Makes `image` the scene's world, turned about the zenith as the rig's lights are.
+def import_summary(collection):
+    """One line on what an import made, for the status bar and the console."""
+    text = 'Imported %d lights into "%s"' % (len(collection.objects), collection.name)
+    world = collection.get("halvane_world")
+    if world == "residual":
+        text += ", the residual as the world"
+        left_out = collection.get("halvane_fills_left_out", 0)
+        if left_out:
+            text += " (its %d fill lights stand for it and were left out)" % left_out
+    elif world == "map":
+        text += ", the map as the world"
+    return text + "."
+
+
+def set_world(scene, image, rig, name=None):
+    """Makes `image` (the map or the residual) the scene's world, named `name`, turned about the
+    zenith as the rig's lights are.
 
     A full dome's image is equirectangular, as Cycles' Environment Texture reads it. A half
     dome's image stands for the upper hemisphere only (its rows run linearly from the zenith to
@@ -338,7 +471,7 @@ def set_world(scene, image, rig):
     """
     import bpy
 
-    world = bpy.data.worlds.new(rig.map_name)
+    world = bpy.data.worlds.new(name or rig.map_name)
     world.use_nodes = True
     tree = world.node_tree
     nodes, links = tree.nodes, tree.links
@@ -405,7 +538,7 @@ def set_world(scene, image, rig):
 # --- Blender user interface ---------------------------------------------------------------------
 try:
     import bpy
-    from bpy.props import BoolProperty, StringProperty
+    from bpy.props import BoolProperty, EnumProperty, StringProperty
     from bpy_extras.io_utils import ImportHelper
 except ImportError:  # outside Blender: the reading functions above still work
     bpy = None
@@ -421,11 +554,21 @@ if bpy is not None:
 
         filename_ext = ".json"
         filter_glob: StringProperty(default="*.json", options={"HIDDEN"})
-        use_world: BoolProperty(
-            name="Map as world",
-            description="Make the rig's map the world, turned to agree with the lights",
-            default=False,
+        world: EnumProperty(
+            name="World",
+            description="What the scene's world becomes, turned to agree with the lights",
+            items=(
+                ("AUTO", "Residual",
+                 "The rig's residual map (the map without its key lights), when the rig has one: "
+                 "with the key lights it lights the scene as the map does. Fill lights are left "
+                 "out. A rig without a residual leaves the world as it is"),
+                ("MAP", "Map", "The rig's map itself (with every light of the rig on top)"),
+                ("NONE", "None", "Leave the world as it is"),
+            ),
+            default="AUTO",
         )
+        # Scripts written before the residual set the map as the world with this switch.
+        use_world: BoolProperty(name="Map as world", default=False, options={"HIDDEN"})
         world_map: StringProperty(
             name="Map",
             description="The map for the world; empty: the file the rig names, beside the rig",
@@ -434,27 +577,16 @@ if bpy is not None:
         )
 
         def execute(self, context):
+            world = "map" if self.use_world else self.world.lower()
             world_map = None
-            if self.use_world:
-                world_map = bpy.path.abspath(self.world_map) if self.world_map else ""
-                if not world_map:
-                    try:
-                        world_map = default_world_map(read_rig(self.filepath), self.filepath)
-                    except RigError as error:
-                        self.report({"ERROR"}, str(error))
-                        return {"CANCELLED"}
-                    if not world_map:
-                        self.report(
-                            {"ERROR"},
-                            "The rig's map is not beside the rig; choose the map for the world.",
-                        )
-                        return {"CANCELLED"}
+            if world == "map" and self.world_map:
+                world_map = bpy.path.abspath(self.world_map)
             try:
-                collection = import_rig(context, self.filepath, world_map)
+                collection = import_rig(context, self.filepath, world_map, world)
             except RigError as error:
                 self.report({"ERROR"}, str(error))
                 return {"CANCELLED"}
-            self.report({"INFO"}, "Imported %d lights into \"%s\"." % (len(collection.objects), collection.name))
+            self.report({"INFO"}, import_summary(collection))
             return {"FINISHED"}
 
     def _menu_import(self, context):
@@ -472,12 +604,15 @@ def unregister():
 
 
 # --- Headless -----------------------------------------------------------------------------------
-USAGE = "usage: blender -b [scene.blend] -P halvane_rig_import.py -- RIG.json [--world MAP] [--save OUT.blend]"
+USAGE = ("usage: blender -b [scene.blend] -P halvane_rig_import.py -- RIG.json "
+         "[--world MAP | --no-world] [--save OUT.blend]")
 
 
 def _parse_arguments(arguments):
+    """(rig, world map or None, the world choice, file to save or None)."""
     rig_path = None
     world_map = None
+    world = "auto"
     save = None
     i = 0
     while i < len(arguments):
@@ -486,10 +621,14 @@ def _parse_arguments(arguments):
             if i + 1 >= len(arguments):
                 raise RigError("%s needs a file name" % argument)
             if argument == "--world":
-                world_map = arguments[i + 1]
+                world_map, world = arguments[i + 1], "map"
             else:
                 save = arguments[i + 1]
             i += 2
+            continue
+        if argument == "--no-world":
+            world = "none"
+            i += 1
             continue
         if argument.startswith("-") or rig_path is not None:
             raise RigError("unexpected argument %r" % argument)
@@ -497,12 +636,14 @@ def _parse_arguments(arguments):
         i += 1
     if rig_path is None:
         raise RigError("no rig file named")
-    return rig_path, world_map, save
+    if world_map is not None and "--no-world" in arguments:
+        raise RigError("--world and --no-world contradict each other")
+    return rig_path, world_map, world, save
 
 
 def main(arguments):
     try:
-        rig_path, world_map, save = _parse_arguments(arguments)
+        rig_path, world_map, world, save = _parse_arguments(arguments)
     except RigError as error:
         print("halvane_rig_import: %s\n%s" % (error, USAGE), file=sys.stderr)
         return 2
@@ -510,11 +651,11 @@ def main(arguments):
         print("halvane_rig_import: the map %s does not exist." % world_map, file=sys.stderr)
         return 1
     try:
-        collection = import_rig(bpy.context, rig_path, world_map)
+        collection = import_rig(bpy.context, rig_path, world_map, world)
     except RigError as error:
         print("halvane_rig_import: %s" % error, file=sys.stderr)
         return 1
-    print('halvane_rig_import: %d lights in "%s"' % (len(collection.objects), collection.name))
+    print("halvane_rig_import: %s" % import_summary(collection))
     if save:
         bpy.ops.wm.save_as_mainfile(filepath=os.path.abspath(save))
     return 0

@@ -6,11 +6,11 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "files/program_folder.h"
 #include "settings/settings_file.h"
-#include "window/main/main_window.h"
-#include "window/main/viewport_widget.h"
+#include "window/main/program_window.h"
 #include "window/widgets/qt_prompter.h"
 
 namespace {
@@ -88,15 +88,8 @@ int main(int argc, char** argv) {
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
     hv::QtPrompter prompter;
     prompter.SetProgramFolder(folder);
-    hv::MainWindow window(folder, prompter);
-    prompter.SetOwner(&window);
-    QApplication::setWindowIcon(window.windowIcon());
-
     FirstPaintProbe probe;
-    if (HasOption(argc, argv, "--exit-after-first-paint")) {
-        window.Viewport()->installEventFilter(&probe);
-    }
-
-    window.Startup();
+    const std::unique_ptr<QMainWindow> window = hv::OpenProgramWindow(
+        folder, prompter, HasOption(argc, argv, "--exit-after-first-paint") ? &probe : nullptr);
     return QApplication::exec();
 }

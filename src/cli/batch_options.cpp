@@ -35,6 +35,7 @@ enum class OptionId {
     RigUp,
     RigRotation,
     Preview,
+    Residual,
     FiveAmColours,
     Help,
     Version,
@@ -68,6 +69,7 @@ constexpr OptionSpec kOptions[] = {
     {OptionId::RigUp, "rig-up", 0, true},
     {OptionId::RigRotation, "rig-rotation", 0, true},
     {OptionId::Preview, "preview", 0, true},
+    {OptionId::Residual, "residual", 0, true},
     {OptionId::FiveAmColours, "5am-colours", 0, true},
     {OptionId::Help, "help", 'h', false},
     {OptionId::Version, "version", 0, false},
@@ -98,6 +100,32 @@ std::string OptionLabel(const OptionSpec& spec) {
 /// Whether `argument` is meant as a step: the text before its first ':' is a step's name.
 bool NamesStep(std::string_view argument) {
     return FindStep(argument.substr(0, argument.find(':'))) != nullptr;
+}
+
+/// What is wrong with the outputs of key lights, said before anything runs: a residual without
+/// a keys step, and a rig of key lights alone without their residual (its lights would hold
+/// only the keys' share of the map's light).
+std::string KeyOutputProblem(const BatchOptions& options) {
+    std::optional<std::size_t> keys;
+    bool fills = false;
+    for (std::size_t i = 0; i < options.steps.size(); ++i) {
+        const StepKind kind = options.steps[i].definition->kind;
+        if (kind == StepKind::Keys) {
+            keys = i;
+            fills = false;
+        } else if (keys && (kind == StepKind::MedianCut || kind == StepKind::VarMin)) {
+            fills = true;
+        }
+    }
+    if (options.residual && !keys) {
+        return "--residual writes the map with its key lights taken out; it needs the keys step";
+    }
+    if (keys && !fills && !options.residual && !options.rigs.empty()) {
+        return "--rig: key lights alone leave the rest of the map out of the rig; add --residual "
+               "FILE.exr for the environment beside them, or a median-cut or varmin step after "
+               "keys for fill lights";
+    }
+    return {};
 }
 
 CommandLine Failure(std::string error) {
@@ -210,6 +238,8 @@ bool ApplyOption(const OptionSpec& spec, const std::string& value, BatchOptions&
             return SetOnce(options.list, value, spec, error);
         case OptionId::Preview:
             return SetOnce(options.preview, value, spec, error);
+        case OptionId::Residual:
+            return SetOnce(options.residual, value, spec, error);
         case OptionId::Rig:
             if (value.empty()) {
                 error = "option --rig needs a file name";
@@ -442,6 +472,9 @@ CommandLine ParseCommandLine(std::span<const std::string> arguments) {
     if (options.images.empty() && !options.list) {
         return Failure("no IMAGE was given");
     }
+    if (std::string problem = KeyOutputProblem(options); !problem.empty()) {
+        return Failure(std::move(problem));
+    }
     if (!options.images.empty()) {
         options.image = options.images.front();
     }
@@ -503,6 +536,10 @@ std::string HelpText() {
         "                           --rig-frame usd (the old z rigs are --rig-frame map)\n"
         "      --rig-rotation DEG   turn the map about the zenith by DEG degrees in the rigs,\n"
         "                           counter-clockwise seen from above in the map's axes\n"
+        "      --residual FILE.exr  with the keys step: write the map with its key lights taken\n"
+        "                           out (their pixels filled from the sky around them) as a\n"
+        "                           32-bit float EXR at the image's own size; rigs name it\n"
+        "                           (.json version 3, a DomeLight in .usda)\n"
         "      --preview FILE.png   write the sphere preview of the final solution: a matte and\n"
         "                           a glossy sphere lit by the map and by the lights, in\n"
         "                           colour, and the differences under them\n"
@@ -524,7 +561,7 @@ std::string HelpText() {
         usage.resize(std::max<std::size_t>(usage.size() + 1, 27), ' ');
         usage += std::string(step.summary);
         if (step.parameter == ParameterKind::Whole || step.parameter == ParameterKind::Real ||
-            step.parameter == ParameterKind::Count ||
+            step.parameter == ParameterKind::Count || step.parameter == ParameterKind::KeyCount ||
             step.parameter == ParameterKind::RelaxationPasses) {
             usage +=
                 " (" + ValueText(step, step.minimum) + "-" + ValueText(step, step.maximum) + ")";
@@ -535,6 +572,11 @@ std::string HelpText() {
         "\n"
         "The lights' energies come from the cells (--energy) until fit-energies fits them;\n"
         "they stay fitted until a later step changes the solution.\n"
+        "After keys the solution is the key lights, each with its energy above the residual;\n"
+        "a median-cut or varmin step then adds fill lights sampled from the residual, so keys\n"
+        "and fills hold the map's energy, as keys and residual do. Without --residual and\n"
+        "fills, keys write the key lights alone (-o, the meter); relax and fit-energies do\n"
+        "not run on key lights. Keys need a full dome.\n"
         "Samplers, reductions and simulations are followed by a clamp of the solution into\n"
         "the image. Simulation steps run N passes of the held-button schedule (default 1).\n"
         "\n"

@@ -73,7 +73,10 @@ struct BatchOptions {
     /// rigs' directions; .usda rigs are always in the usd frame.
     RigFrame rigFrame = kDefaultRigFrame;
     double rigRotationDegrees = 0.0;  ///< --rig-rotation DEG: the map turned about the zenith
-    std::optional<std::filesystem::path> preview;        ///< --preview FILE.png: the sphere preview
+    std::optional<std::filesystem::path> preview;  ///< --preview FILE.png: the sphere preview
+    /// --residual FILE.exr: the map with the keys step's key lights taken out, at the image's
+    /// own size, as a float EXR.
+    std::optional<std::filesystem::path> residual;
     FiveAmColours fiveAmColours = FiveAmColours::Pixel;  ///< --5am-colours pixel|energy
 };
 

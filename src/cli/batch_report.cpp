@@ -206,6 +206,7 @@ nlohmann::ordered_json SummaryJson(const BatchReport& report) {
         {"exportedImage", path(report.exportedImage)},
         {"settingsWritten", path(report.settingsWritten)},
         {"meter", report.meter ? MeterJson(*report.meter) : Json(nullptr)},
+        {"residual", path(report.residual)},
         {"rigs", RigsJson(report.rigs)},
         {"preview", path(report.preview)},
         {"notes", report.notes},

@@ -68,6 +68,14 @@ bool IsPngName(const fs::path& file) {
     return ending == ".png";
 }
 
+/// Whether the name ends in ".exr", in any letter case.
+bool IsExrName(const fs::path& file) {
+    std::string ending = file.extension().string();
+    std::transform(ending.begin(), ending.end(), ending.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ending == ".exr";
+}
+
 /// Whether the name is nothing but an ending that `known` accepts (".json", ".png"): a hidden
 /// file's name to the system, a name forgotten to the user.
 bool IsOnlyAKnownEnding(const fs::path& file, bool (*known)(const fs::path&)) {
@@ -145,6 +153,9 @@ class Run {
         for (const fs::path& rig : options_.rigs) {
             outputs.emplace_back(rig, "--rig");
         }
+        if (options_.residual) {
+            outputs.emplace_back(*options_.residual, "--residual");
+        }
         if (options_.preview) {
             outputs.emplace_back(*options_.preview, "--preview");
         }
@@ -166,6 +177,14 @@ class Run {
                 return Fail(kExitUsage, "--rig: " + Quoted(file) +
                                             " is neither .json, .csv nor .usda; the ending "
                                             "chooses the light rig's format");
+            }
+            if (option == "--residual" && IsOnlyAKnownEnding(file, IsExrName)) {
+                return Fail(kExitUsage, OnlyAnEndingProblem(option, file));
+            }
+            if (option == "--residual" && !IsExrName(file)) {
+                return Fail(kExitUsage, "--residual: " + Quoted(file) +
+                                            " does not end in .exr; the residual is a "
+                                            "floating-point EXR image");
             }
             if (option == "--preview" && !IsPngName(file)) {
                 return Fail(kExitUsage, "--preview: " + Quoted(file) +
@@ -336,6 +355,8 @@ class Run {
             }
             if (step.definition->kind == StepKind::FitEnergies) {
                 stepReport.outcome = radiance_->FitEnergies(solution_.View(), options_.energy);
+            } else if (step.definition->kind == StepKind::Keys) {
+                stepReport.outcome = radiance_->RunKeys(step, solution_);
             } else if (step.definition->kind == StepKind::Relax) {
                 stepReport.outcome = radiance_->Relax(step, solution_);
             } else if (IsRadianceStep(*step.definition)) {
@@ -436,6 +457,13 @@ class Run {
     bool PrepareOutputs(RadianceOutputs& prepared) {
         const bool energyColours =
             options_.output && options_.fiveAmColours == FiveAmColours::Energy;
+        // The residual goes with the key lights it was made with; a step after keys that changed
+        // the solution (a reduction, an edit) leaves a residual that no longer fits the lights.
+        if (options_.residual && !radiance_->KeysHold(solution_.View())) {
+            return Fail(kExitFailure,
+                        "--residual: the final solution is no longer the key lights of the keys "
+                        "step (a later step changed it), so the residual would not go with it");
+        }
         const bool needed = energyColours || !options_.rigs.empty() || options_.preview;
         if (!solution_.HasSolution() && (options_.output || needed)) {
             const fs::path& file = options_.output          ? *options_.output
@@ -464,7 +492,8 @@ class Run {
         }
         if (!options_.rigs.empty()) {
             prepared.rig = radiance_->Rig(solution_.View(), *energies,
-                                          {options_.rigFrame, options_.rigRotationDegrees}, error);
+                                          {options_.rigFrame, options_.rigRotationDegrees}, error,
+                                          options_.residual);
             if (!prepared.rig) {
                 return Fail(kExitFailure, "cannot make the light rig: " + error);
             }
@@ -497,6 +526,16 @@ class Run {
             report_.output = file;
             report_.samples = solution_.Count();
             Say(OutputLine(report_));
+        }
+        // Before the rigs that name it.
+        if (options_.residual) {
+            if (const Status status = radiance_->WriteResidual(*options_.residual); !status) {
+                Fail(kExitFailure, "cannot write the residual " + Quoted(*options_.residual) +
+                                       ": " + status.message());
+                return;
+            }
+            report_.residual = *options_.residual;
+            Say("Residual: " + options_.residual->string() + " (32-bit float EXR)");
         }
         for (const fs::path& file : options_.rigs) {
             if (const Status status = WriteLightRig(*prepared.rig, file); !status) {

@@ -49,8 +49,9 @@ struct BatchReport {
     std::optional<std::filesystem::path> output;         ///< written lighting data file
     std::optional<std::filesystem::path> exportedImage;  ///< written image file
     std::optional<std::filesystem::path> settingsWritten;
-    std::vector<std::filesystem::path> rigs;       ///< written light rig files, in order
-    std::optional<std::filesystem::path> preview;  ///< written sphere preview
+    std::optional<std::filesystem::path> residual;  ///< written residual of the key lights
+    std::vector<std::filesystem::path> rigs;        ///< written light rig files, in order
+    std::optional<std::filesystem::path> preview;   ///< written sphere preview
     /// The fidelity meter's figures for the final solution (with --meter or --json).
     std::optional<MeterReport> meter;
 };
@@ -79,10 +80,10 @@ struct BatchEnvironment {
 /// Runs the batch: the settings (built-in defaults, --settings, the --set overrides in order,
 /// --half), the seed, the image fitted to the dome, --solution read without painting, then every
 /// step in order, stopping at the first that fails. Only when every step succeeded are the
-/// outputs written: -o, --rig (each), --preview, --export-image, --write-settings, in that
-/// order; what they need from the radiance (energies, rigs, the preview picture) is made before
-/// the first is written. Output folders and endings are checked before anything runs. Failures
-/// come back in the report (exit code and message); nothing is thrown.
+/// outputs written: -o, --residual, --rig (each), --preview, --export-image, --write-settings, in
+/// that order; what they need from the radiance (energies, rigs, the preview picture) is made
+/// before the first is written. Output folders and endings are checked before anything runs.
+/// Failures come back in the report (exit code and message); nothing is thrown.
 BatchReport RunBatch(const BatchOptions& options, const BatchEnvironment& environment);
 
 }  // namespace hv::cli

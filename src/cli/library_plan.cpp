@@ -31,6 +31,8 @@ void ForEachFileOption(Options& options, Visit visit) {
         }
     };
     one("--output", options.output, true);
+    // The residual before the rigs that name it.
+    one("--residual", options.residual, true);
     for (auto& rig : options.rigs) {
         visit(std::string_view("--rig"), rig, true);
     }

@@ -1,5 +1,6 @@
 #include "cli/radiance_steps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -14,6 +15,9 @@
 #include "radiance/light_relaxation.h"
 #include "radiance/preview_labels.h"
 #include "radiance/radiance_loader.h"
+#include "radiance/radiance_resample.h"
+#include "radiance/radiance_writer.h"
+#include "rig/light_rig.h"
 
 namespace hv::cli {
 namespace {
@@ -47,7 +51,8 @@ std::optional<double> Degrees(const std::optional<double>& radians) {
 
 bool IsRadianceStep(const StepDefinition& definition) {
     return definition.kind == StepKind::MedianCut || definition.kind == StepKind::VarMin ||
-           definition.kind == StepKind::FitEnergies || definition.kind == StepKind::Relax;
+           definition.kind == StepKind::Keys || definition.kind == StepKind::FitEnergies ||
+           definition.kind == StepKind::Relax;
 }
 
 RadianceRun::RadianceRun(std::filesystem::path image, bool fullDome)
@@ -112,9 +117,31 @@ StepOutcome RadianceRun::RunSampler(const BatchStep& step, SolutionHolder& solut
     if (map == nullptr) {
         return {false, std::string(SamplerFailedNotice(sampler)), error};
     }
-    EnergySampling sampling = SampleByEnergy(*map, sampler, count, horizon_);
+    // Right after keys the sampler's lights are fill lights for what the keys left.
+    const bool fills = KeysHold(solution.View());
+    if (!fills)
+        keys_.reset();
+    EnergySampling sampling =
+        SampleByEnergy(fills ? keys_->reduced : *map, sampler, count, horizon_);
     if (sampling.samples.empty()) {
         return {false, std::string(SamplerFailedNotice(sampler)), "the radiance map is empty"};
+    }
+    if (fills) {
+        Solution samples = keys_->keySamples;
+        samples.insert(samples.end(), sampling.samples.begin(), sampling.samples.end());
+        (void)solution.SetSolution(std::move(samples));
+        (void)ClampSolution(solution, kDomeWidth, DomeHeight(fullDome_));
+        keys_->withFills = solution.View();
+        keys_->fillRegions = std::move(sampling.regions);
+        sampled_.clear();
+        regions_.clear();
+        split_.clear();
+        fitted_.clear();
+        fittedSamples_.clear();
+        return {true, std::string(SamplerCompletedNotice(sampler)),
+                std::to_string(count) + " fill lights sampled from the residual beside " +
+                    std::to_string(keys_->keys.size()) +
+                    (keys_->keys.size() == 1 ? " key light" : " key lights")};
     }
     // At most kMaxEnergyLights samples, far below the solution's limit.
     (void)solution.SetSolution(sampling.samples);
@@ -153,6 +180,23 @@ std::optional<SolutionEnergies> RadianceRun::Energies(const Solution& samples, E
         return std::nullopt;
     if (!fitted_.empty() && samples == fittedSamples_)
         return SolutionEnergies{fitted_, "fitted"};
+    if (KeysHold(samples)) {
+        SolutionEnergies energies;
+        for (const KeyLight& key : keys_->keys)
+            energies.lights.push_back(KeyLightEnergy(key));
+        energies.cells = "key";
+        if (samples == keys_->keySamples)
+            return energies;
+        const Solution fills(samples.begin() + static_cast<std::ptrdiff_t>(keys_->keys.size()),
+                             samples.end());
+        const bool voronoi = cells == EnergyCells::Voronoi;
+        const std::vector<LightEnergy> fillEnergies =
+            voronoi ? VoronoiLightEnergies(keys_->reduced, fills)
+                    : RegionLightEnergies(keys_->reduced, keys_->fillRegions);
+        energies.lights.insert(energies.lights.end(), fillEnergies.begin(), fillEnergies.end());
+        energies.cells = voronoi ? "key and voronoi" : "key and region";
+        return energies;
+    }
     const bool regionsHold = !regions_.empty() && samples == sampled_;
     const bool useRegions = regionsHold && cells != EnergyCells::Voronoi;
     if (cells == EnergyCells::Region && !regionsHold) {
@@ -174,6 +218,11 @@ StepOutcome RadianceRun::Relax(const BatchStep& step, SolutionHolder& solution) 
     if (!solution.HasSolution()) {
         return {false, kFailed,
                 "there is no lighting solution to relax; start with a sampler or --solution"};
+    }
+    if (KeysHold(solution.View())) {
+        return {false, kFailed,
+                "key lights keep their own directions; relax before keys, or sample fill "
+                "lights after keys instead"};
     }
     std::string error;
     const RadianceMap* map = Map(error);
@@ -212,6 +261,11 @@ StepOutcome RadianceRun::FitEnergies(const Solution& samples, EnergyCells cells)
     if (samples.empty()) {
         return {false, kFailed,
                 "there is no lighting solution to fit; start with a sampler or --solution"};
+    }
+    if (KeysHold(samples)) {
+        return {false, kFailed,
+                "key lights keep their energies above the residual; fit before keys, or leave "
+                "fit-energies out"};
     }
     std::string note;
     std::string error;
@@ -262,7 +316,8 @@ std::optional<MeterReport> RadianceRun::Measure(const Solution& samples,
 }
 
 std::optional<LightRig> RadianceRun::Rig(const Solution& samples, const SolutionEnergies& energies,
-                                         const RigOrientation& orientation, std::string& error) {
+                                         const RigOrientation& orientation, std::string& error,
+                                         const std::optional<std::filesystem::path>& residualFile) {
     const RadianceMap* map = Map(error);
     if (map == nullptr)
         return std::nullopt;
@@ -272,7 +327,102 @@ std::optional<LightRig> RadianceRun::Rig(const Solution& samples, const Solution
     rigMap.height = map->Height();
     rigMap.fullDome = fullDome_;
     rigMap.totalEnergy = MapEnergy(*map);
-    return MakeLightRig(samples, energies.lights, rigMap, orientation);
+    if (!KeysHold(samples))
+        return MakeLightRig(samples, energies.lights, rigMap, orientation);
+    // The keys were taken from the map at the image's size: its total is the one they, the
+    // residual and the fills (sampled from the same residual) add up to.
+    rigMap.width = keys_->residual.Width();
+    rigMap.height = keys_->residual.Height();
+    rigMap.totalEnergy = keys_->mapEnergy;
+    LightRig rig = MakeLightRig(samples, energies.lights, rigMap, orientation);
+    MarkKeyLights(rig, keys_->keys);
+    if (residualFile) {
+        rig.residual = RigResidual{residualFile->string(), keys_->residual.Width(),
+                                   keys_->residual.Height(), MapEnergy(keys_->residual)};
+    }
+    return rig;
+}
+
+bool RadianceRun::KeysHold(const Solution& samples) const {
+    return keys_ && (samples == keys_->keySamples ||
+                     (!keys_->withFills.empty() && samples == keys_->withFills));
+}
+
+Status RadianceRun::WriteResidual(const std::filesystem::path& file) const {
+    if (!keys_)
+        return Status::Error("there is no residual: the solution is no longer the key lights'");
+    return WriteRadianceExr(keys_->residual, file);
+}
+
+StepOutcome RadianceRun::RunKeys(const BatchStep& step, SolutionHolder& solution) {
+    constexpr const char* kDone = "Key lights extracted";
+    constexpr const char* kFailed = "Key lights not extracted";
+    keys_.reset();
+    if (!fullDome_) {
+        return {false, kFailed,
+                "key lights need the full dome: the residual is a whole latitude-longitude map "
+                "(leave out --half)"};
+    }
+    std::string error;
+    if (Map(error) == nullptr) {
+        return {false, kFailed, error};
+    }
+    // The keys' sizes and the residual want every pixel the image has: the file is read again
+    // at its own size.
+    RadianceLoadResult loaded = LoadRadianceMapAtOwnSize(image_);
+    if (!loaded.status) {
+        return {false, kFailed,
+                "cannot read the radiance of the image: " + loaded.status.message()};
+    }
+    const std::optional<int> count =
+        step.value ? std::optional<int>(RoundToInt(*step.value)) : std::nullopt;
+    KeyState state;
+    state.residual = std::move(loaded.map);
+    const KeyExtraction extraction = ExtractKeys(state.residual, count);
+    state.keys = extraction.keys;
+    state.mapEnergy = extraction.mapEnergy;
+    state.reduced = ResampleRadiance(state.residual, kDomeWidth, DomeHeight(fullDome_));
+    Solution samples;
+    for (const KeyLight& key : state.keys)
+        samples.push_back(DirectionToSample(key.direction, fullDome_));
+    if (samples.empty()) {
+        solution.Clear();
+    } else {
+        (void)solution.SetSolution(samples);
+        (void)ClampSolution(solution, kDomeWidth, DomeHeight(fullDome_));
+    }
+    state.keySamples = solution.View();
+    sampled_.clear();
+    regions_.clear();
+    split_.clear();
+    fitted_.clear();
+    fittedSamples_.clear();
+    std::string notice = std::exchange(cleanedNotice_, {});
+    const auto add = [&notice](const std::string& text) {
+        notice += (notice.empty() ? "" : "; ") + text;
+    };
+    const std::string size =
+        std::to_string(state.residual.Width()) + " x " + std::to_string(state.residual.Height());
+    if (state.keys.empty()) {
+        add("no compact source stands out of the map; the residual is the map (" + size + ")");
+    } else {
+        RgbEnergy keyEnergy;
+        double largest = 0.0;
+        for (const KeyLight& key : state.keys) {
+            keyEnergy += key.energy;
+            largest = std::max(largest, 2.0 * key.angularRadius * 180.0 / std::numbers::pi);
+        }
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "%zu key %s holding %.1f %% of the map's energy, the widest %.2f degrees "
+                      "across; residual %s",
+                      state.keys.size(), state.keys.size() == 1 ? "light" : "lights",
+                      100.0 * Luminance(keyEnergy) / Luminance(extraction.mapEnergy), largest,
+                      size.c_str());
+        add(text);
+    }
+    keys_ = std::move(state);
+    return {true, kDone, notice};
 }
 
 std::optional<PreviewPicture> RadianceRun::Preview(const Solution& samples,

@@ -14,6 +14,7 @@
 #include "core/sample.h"
 #include "radiance/fidelity_meter.h"
 #include "radiance/horizon.h"
+#include "radiance/key_extraction.h"
 #include "radiance/map_region.h"
 #include "radiance/radiance_loader.h"
 #include "radiance/radiance_map.h"
@@ -65,7 +66,24 @@ class RadianceRun {
     /// Runs median-cut[:N] or varmin[:N] (N lights, 64 by default) with the horizon SetHorizon
     /// gave: replaces the solution with the sampler's samples and reports the sampler's
     /// completed notice; fails with its error notice and why when the radiance cannot be read.
+    /// Right after keys (the solution still the key lights, alone or with fills) it samples the
+    /// residual instead of the map and adds its N lights to the keys as fill lights.
     StepOutcome RunSampler(const BatchStep& step, SolutionHolder& solution);
+
+    /// Runs keys[:K]: reads the image again at its own resolution (LoadRadianceMapAtOwnSize),
+    /// takes out its K most energetic compact sources (ExtractKeys; no K: every source above
+    /// kKeyShareWithoutCount, at most kDefaultMaxKeys) and keeps the residual, at the image's
+    /// size for --residual and at the dome's for fill lights. The solution becomes the key
+    /// lights (unlocked samples at their directions, the most energetic first; none when no
+    /// source stands out). Fails on a half dome and when the radiance cannot be read.
+    StepOutcome RunKeys(const BatchStep& step, SolutionHolder& solution);
+
+    /// Whether `samples` are the key lights of the last keys step, alone or with the fill
+    /// lights a sampler added from the residual.
+    bool KeysHold(const Solution& samples) const;
+
+    /// Writes the residual of the last keys step (WriteRadianceExr). Only while KeysHold.
+    Status WriteResidual(const std::filesystem::path& file) const;
 
     /// Runs fit-energies: keeps the positions of `samples` and fits their energies (starting
     /// from the ones Energies gives) to the map with FitLightEnergies. The fitted energies hold
@@ -100,9 +118,12 @@ class RadianceRun {
                                        std::string& error);
 
     /// The light rig of `samples` with `energies` for a renderer, the map recorded by the image's
-    /// name; empty, with `error` set, when the radiance cannot be read.
+    /// name; empty, with `error` set, when the radiance cannot be read. While KeysHold, its first
+    /// lights are the key lights (role key, their own directions), the map is the one at the
+    /// image's size, and `residualFile` (when given) is recorded as the residual.
     std::optional<LightRig> Rig(const Solution& samples, const SolutionEnergies& energies,
-                                const RigOrientation& orientation, std::string& error);
+                                const RigOrientation& orientation, std::string& error,
+                                const std::optional<std::filesystem::path>& residualFile = {});
 
     /// The sphere preview of `samples` with `energies` (a few seconds: the map's side is
     /// computed on the first call); empty, with `error` set, when the radiance cannot be read.
@@ -129,6 +150,18 @@ class RadianceRun {
     std::optional<MapResponse> response_;
     Horizon horizon_ = kDefaultHorizon;
     Solution split_;  ///< the solution known to keep to the sides of the horizon, if any
+
+    /// What the last keys step left, while its keys are the solution's.
+    struct KeyState {
+        std::vector<KeyLight> keys;
+        RadianceMap residual;  ///< at the image's size
+        RadianceMap reduced;   ///< the residual at the dome's size, for fill lights
+        RgbEnergy mapEnergy;   ///< the map's at the image's size
+        Solution keySamples;   ///< the solution the keys step left
+        Solution withFills;    ///< keys and the fills a sampler added; empty: none yet
+        std::vector<MapRegion> fillRegions;
+    };
+    std::optional<KeyState> keys_;
 };
 
 /// The lines --meter prints.

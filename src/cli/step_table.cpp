@@ -9,6 +9,7 @@
 #include "base/rounding.h"
 #include "cli/step_suggestion.h"
 #include "radiance/energy_samplers.h"
+#include "radiance/key_extraction.h"
 #include "radiance/light_relaxation.h"
 #include "settings/app_settings.h"
 #include "settings/settings_fields.h"
@@ -47,6 +48,19 @@ constexpr StepDefinition kSteps[] = {
      {},
      "N",
      "variance-minimisation sampling of the image's radiance, N lights (default 64)"},
+    {"keys",
+     K::Keys,
+     F::Sampler,
+     P::KeyCount,
+     kMinKeys,
+     kMaxKeys,
+     0,
+     {},
+     "K",
+     "the K most energetic compact sources (sun, lamps) as key lights, at the image's own "
+     "resolution, and the rest of the map as the residual (--residual); without K every "
+     "source with 2 % of the energy, at most 8; a median-cut or varmin step after it "
+     "samples the residual for fill lights"},
     {"fit-energies",
      K::FitEnergies,
      F::Energies,
@@ -317,6 +331,8 @@ double EffectiveValue(const BatchStep& step, const AppSettings& settings) {
             return kDefaultEnergyLights;
         case ParameterKind::RelaxationPasses:
             return kDefaultRelaxationPasses;
+        case ParameterKind::KeyCount:
+            return 0;  // as many as stand out
         case ParameterKind::Colour:
             return FieldValue(settings, definition.settingsField);
         default:
@@ -355,6 +371,8 @@ std::string ValueText(const StepDefinition& definition, double value) {
                           static_cast<int>((packed >> 16) & 0xFF));
             return text;
         }
+        case ParameterKind::KeyCount:
+            return value < definition.minimum ? "auto" : std::to_string(RoundToInt64(value));
         default:
             return std::to_string(RoundToInt64(value));
     }

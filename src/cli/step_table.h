@@ -19,6 +19,7 @@ enum class StepKind {
     Mesh,
     MedianCut,
     VarMin,
+    Keys,
     // the lights on the radiance map: their energies fitted, their positions relaxed
     FitEnergies,
     Relax,
@@ -64,6 +65,7 @@ enum class ParameterKind {
     Colour,  ///< RRGGBB in hexadecimal, optionally with a leading '#'
     Count,   ///< a number of lights, 64 by default; not kept in the settings
     RelaxationPasses,  ///< the most passes of a relaxation, 50 by default; not kept either
+    KeyCount,          ///< a number of key lights; none: every source above a share of the energy
 };
 
 /// One row of the step table.

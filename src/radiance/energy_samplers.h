@@ -82,10 +82,15 @@ EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int
 /// sampler's order shares the lights between the halves: every region lies wholly on one side.
 /// Variance minimisation counts the spread above the horizon 1 + E / E_above times in that
 /// order (E the map's luminance energy), so that its lights serve a floor as well as the whole
-/// map; median cut keeps its own order and so its lights' equal energies. A half that holds energy keeps at least one light; a half without energy gets none (the
-/// regions then cover the lit half only; their energies still add up to the map's). One light
-/// on a map lit on both sides takes the whole map, as a free run's does. On a half dome there is
-/// nothing below the horizon and the choice makes no difference.
+/// map; it also splits a cell round a compact source it holds with a quarter to three fifths
+/// of its light first (a sun near the horizon then gets a light, and a size, of its own), and
+/// places its lights within their cells for the irradiance with and without a floor
+/// (PlaceLightsForIrradiance; a light on a compact source stays on it). Median cut keeps its own
+/// order and so its lights' equal energies, at their centroids. A half that holds energy keeps at
+/// least one light; a half without energy gets none (the regions then cover the lit half only;
+/// their energies still add up to the map's). One light on a map lit on both sides takes the whole
+/// map, as a free run's does. On a half dome there is nothing below the horizon and the choice
+/// makes no difference.
 EnergySampling SampleByEnergy(const RadianceMap& map, EnergySampler sampler, int count,
                               Horizon horizon, EnergySamplerScratch* scratch = nullptr);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -35,6 +36,16 @@ struct EnergyMoments {
     }
 };
 
+/// What the tables' pass over a map notes on the way for a caller that asks (one pass over the
+/// map instead of two): each row's sums and its brightest pixel's energy.
+struct TableSurvey {
+    /// Per row: the sums over its pixels of L dw times 1, w.x, w.y, w.z, cos^2 lon and
+    /// cos lon sin lon (w the pixel centre's unit direction, lon its longitude).
+    std::vector<std::array<double, 6>> rows;
+    /// Per row: the largest L dw of its pixels (0 for a black row).
+    std::vector<double> brightest;
+};
+
 /// Summed-area tables of the energy moments of a map: any rectangle's moments in O(1). The
 /// directional moments cost three quarters of the memory (32 bytes a pixel in all: 64 MB for a
 /// 2048 x 1024 map), so they are kept only when asked for; without them Sum gives x = y = z = 0.
@@ -42,7 +53,9 @@ class EnergyTables {
   public:
     /// Builds the tables in `storage`, which keeps its memory for the next tables: a caller
     /// that samples again and again spares the system's handing out of fresh pages each time.
-    EnergyTables(const RadianceMap& map, bool withDirections, std::vector<double>& storage);
+    /// With directions, `survey` (may be null) gets the row sums and peaks as well.
+    EnergyTables(const RadianceMap& map, bool withDirections, std::vector<double>& storage,
+                 TableSurvey* survey = nullptr);
 
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -186,7 +187,14 @@ RadianceLoadResult ReadInBands(ImageInputFile& input, const fs::path& path, int 
     std::vector<float> floats(result.floatingPoint ? bandValues : 0);
     std::vector<std::uint16_t> integers(result.floatingPoint ? 0 : bandValues);
     std::vector<float> rgb(static_cast<std::size_t>(spec.width) * band * 3);
-    AreaAverager averager(spec.width, spec.height, width, height);
+    // A map at the image's own size takes the rows as they are: no averaging, and none of the
+    // averager's memory (six doubles a pixel), which a map of the full resolution cannot afford.
+    const bool ownSize = width == spec.width && height == spec.height;
+    std::optional<AreaAverager> averager;
+    if (ownSize)
+        result.map = RadianceMap(width, height);
+    else
+        averager.emplace(spec.width, spec.height, width, height);
     const std::size_t rowValues = static_cast<std::size_t>(spec.width) * 3;
     const PixelType type = result.floatingPoint ? PixelType::Float : PixelType::UInt16;
     void* data = result.floatingPoint ? static_cast<void*>(floats.data())
@@ -206,16 +214,24 @@ RadianceLoadResult ReadInBands(ImageInputFile& input, const fs::path& path, int 
                     result.floatingPoint ? nullptr : integers.data(),
                     static_cast<std::size_t>(spec.width) * rows, channels, rgb.data(), channels,
                     result.largestFinite, invalid);
-        for (int r = 0; r < rows; ++r) {
-            averager.AddRow(first + r,
-                            std::span<const float>(rgb).subspan(r * rowValues, rowValues));
+        if (ownSize) {
+            std::copy_n(
+                rgb.begin(), static_cast<std::size_t>(rows) * rowValues,
+                result.map.Values().begin() +
+                    static_cast<std::ptrdiff_t>(static_cast<std::size_t>(first) * rowValues));
+        } else {
+            for (int r = 0; r < rows; ++r) {
+                averager->AddRow(first + r,
+                                 std::span<const float>(rgb).subspan(r * rowValues, rowValues));
+            }
         }
         const int percent = static_cast<int>(100LL * (first + rows) / spec.height);
         if (progress && percent != lastPercent)
             progress(percent);
         lastPercent = percent;
     }
-    result.map = averager.Result();
+    if (averager)
+        result.map = averager->Result();
     RecordInvalid(invalid, result);
     return result;
 }
@@ -297,6 +313,40 @@ RadianceLoadResult LoadRadianceMap(const fs::path& file, int width, int height,
     } catch (const std::exception& e) {
         return Failed(file, "the file is damaged (" + std::string(e.what()) + ")");
     }
+}
+
+}  // namespace hv
+
+namespace hv {
+
+RadianceLoadResult LoadRadianceMapAtOwnSize(const fs::path& file,
+                                            const RadianceProgress& progress) {
+    // The image's width sets the map's; its height follows from the dome (an image of another
+    // shape is stretched over the sphere as every load stretches it).
+    int width = 0;
+    std::error_code error;
+    if (fs::is_regular_file(file, error) && !IsPcx(file) && PngChunkProblem(file).empty()) {
+        try {
+            if (std::unique_ptr<ImageInputFile> input = OpenImageInput(file, true, nullptr)) {
+                width = input->Layout().width;
+                input->Close();
+                (void)input->TakeError();
+            }
+        } catch (const std::exception&) {
+            width = 0;
+        }
+    }
+    if (width < 1) {
+        ImageFileReadResult read = ReadImageFile(file);
+        if (!read.status) {
+            RadianceLoadResult result;
+            result.status = read.status;
+            return result;
+        }
+        width = read.image.width;
+    }
+    width = std::max(2, width - width % 2);
+    return LoadRadianceMap(file, width, width / 2, progress);
 }
 
 }  // namespace hv

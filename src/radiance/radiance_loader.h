@@ -69,6 +69,14 @@ using RadianceProgress = std::function<void(int percent)>;
 RadianceLoadResult LoadRadianceMap(const std::filesystem::path& file, int width, int height,
                                    const RadianceProgress& progress = {});
 
+/// The full dome at the image's own resolution: W x W/2 for an image W pixels wide (W made even).
+/// A W x W/2 image is read band by band straight into the map (no averaging, memory for the map
+/// and a band); an image of another shape is stretched as LoadRadianceMap stretches it. For the
+/// work that needs every pixel the file has, such as key lights (key_extraction.h). Failures as
+/// LoadRadianceMap's.
+RadianceLoadResult LoadRadianceMapAtOwnSize(const std::filesystem::path& file,
+                                            const RadianceProgress& progress = {});
+
 /// The radiance of a floating-point image already decoded whole (`channels` values a pixel, 1 to
 /// 4, row-major, row 0 at the top), reduced to width x height as LoadRadianceMap reduces a file:
 /// the same map and the same count of invalid values as LoadRadianceMap gives for the file these

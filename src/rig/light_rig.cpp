@@ -12,7 +12,7 @@ namespace hv {
 
 LightRig MakeLightRig(std::span<const Sample> samples, std::span<const LightEnergy> energies,
                       const RigMap& map, const RigOrientation& orientation) {
-    LightRig rig{map, orientation, {}};
+    LightRig rig{map, orientation, {}, std::nullopt};
     rig.lights.reserve(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
         RigLight light;
@@ -30,6 +30,13 @@ LightRig MakeLightRig(std::span<const Sample> samples, std::span<const LightEner
         rig.lights.push_back(light);
     }
     return rig;
+}
+
+void MarkKeyLights(LightRig& rig, std::span<const KeyLight> keys) {
+    for (std::size_t i = 0; i < keys.size() && i < rig.lights.size(); ++i) {
+        rig.lights[i].role = LightRole::Key;
+        rig.lights[i].direction = keys[i].direction;
+    }
 }
 
 Solution RigSamples(const LightRig& rig) {
@@ -50,12 +57,42 @@ IntensityAndColour SplitIntensity(const RgbEnergy& energy) {
     return {largest, {energy.r / largest, energy.g / largest, energy.b / largest}};
 }
 
+std::string_view LightRoleName(LightRole role) {
+    return role == LightRole::Key ? "key" : "fill";
+}
+
+namespace {
+
+std::string SumProblem(const RgbEnergy& sum, const RgbEnergy& total);
+
+}  // namespace
+
 std::string RigEnergySumProblem(const LightRig& rig) {
-    RgbEnergy sum;
+    RgbEnergy keys, fills;
+    bool anyFill = false;
     for (const RigLight& light : rig.lights) {
-        sum += light.energy;
+        (light.role == LightRole::Key ? keys : fills) += light.energy;
+        anyFill = anyFill || light.role == LightRole::Fill;
     }
-    const RgbEnergy& total = rig.map.totalEnergy;
+    if (!rig.residual) {
+        keys += fills;
+        return SumProblem(keys, rig.map.totalEnergy);
+    }
+    // The fills stand for the residual's light, for renderers without a dome: keys with the
+    // residual hold the map's energy, and so do keys with the fills.
+    RgbEnergy withDome = keys;
+    withDome += rig.residual->totalEnergy;
+    if (std::string problem = SumProblem(withDome, rig.map.totalEnergy); !problem.empty())
+        return "with the residual " + problem;
+    if (!anyFill)
+        return {};
+    keys += fills;
+    return SumProblem(keys, rig.map.totalEnergy);
+}
+
+namespace {
+
+std::string SumProblem(const RgbEnergy& sum, const RgbEnergy& total) {
     const std::array<double, 3> sums{sum.r, sum.g, sum.b};
     const std::array<double, 3> totals{total.r, total.g, total.b};
     const std::array<const char*, 3> names{"red", "green", "blue"};
@@ -78,5 +115,7 @@ std::string RigEnergySumProblem(const LightRig& rig) {
     }
     return {};
 }
+
+}  // namespace
 
 }  // namespace hv

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "core/dome_map.h"
 #include "core/sample.h"
+#include "radiance/key_extraction.h"
 #include "radiance/light_energies.h"
 #include "radiance/radiance_map.h"
 #include "rig/rig_orientation.h"
@@ -23,6 +25,13 @@ struct RigMap {
     friend bool operator==(const RigMap&, const RigMap&) = default;
 };
 
+/// What a light stands for: a key light is one compact source of the map (the sun, a lamp) taken
+/// out whole (key_extraction.h); a fill light stands for a part of the map (or of its residual).
+enum class LightRole { Fill, Key };
+
+/// "key" or "fill", as the rig files write it.
+std::string_view LightRoleName(LightRole role);
+
 /// One distant light of a rig.
 struct RigLight {
     /// Unit vector towards the light, in the dome map's frame (Z to the zenith); files hold it
@@ -36,6 +45,21 @@ struct RigLight {
     double angularDiameter = 0.0;
     int sampleIndex = 0;  ///< the sample's position in the solution
     bool locked = false;
+    LightRole role = LightRole::Fill;
+};
+
+/// The map with the key lights taken out, which a renderer takes as its environment (a dome
+/// light, a world texture) beside the rig's lights.
+struct RigResidual {
+    /// The residual's image file. In a LightRig made for writing, as the user named it; rig
+    /// files hold it relative to the rig file's folder (WriteLightRig makes it so), and a rig
+    /// read back holds it as the file has it.
+    std::string file;
+    int width = 0;  ///< the residual's size in pixels (the map's own)
+    int height = 0;
+    RgbEnergy totalEnergy;  ///< radiance x solid angle over the residual
+
+    friend bool operator==(const RigResidual&, const RigResidual&) = default;
 };
 
 /// A solution's lights with their energies, ready to be written for a renderer.
@@ -43,6 +67,9 @@ struct LightRig {
     RigMap map;
     RigOrientation orientation;
     std::vector<RigLight> lights;
+    /// The environment beside the lights, when they are key lights over a residual: then the
+    /// lights and the residual together hold the map's total energy.
+    std::optional<RigResidual> residual;
 };
 
 /// The rig of a solution: sample i becomes light i with energies[i] (the two lists pair up in
@@ -50,6 +77,17 @@ struct LightRig {
 /// the dome map.
 LightRig MakeLightRig(std::span<const Sample> samples, std::span<const LightEnergy> energies,
                       const RigMap& map, const RigOrientation& orientation);
+
+/// What a key light stands for as a light's energy: its energy above the residual, its pixels'
+/// solid angle and its size.
+inline LightEnergy KeyLightEnergy(const KeyLight& key) {
+    return {key.energy, key.solidAngle, key.angularRadius};
+}
+
+/// Makes the first keys.size() lights of `rig` (made from samples that start with the keys, in
+/// the keys' order) its key lights: role key, and each key's own direction rather than its
+/// sample's.
+void MarkKeyLights(LightRig& rig, std::span<const KeyLight> keys);
 
 /// The samples of a rig, in its lights' order (each light's sample index is not used to reorder):
 /// positions in 600-pixel dome coordinates, clamped into the wrapper image of the rig's dome,
@@ -63,7 +101,11 @@ Solution RigSamples(const LightRig& rig);
 /// significant digits, and a thousandth of the light is below what a rendering shows.
 inline constexpr double kRigEnergySumTolerance = 1e-3;
 
-/// Why a rig's energies cannot stand for the map it names: their sum in some channel is no
+/// Why a rig's energies cannot stand for the map it names. A rig with a residual has two ways to
+/// the map's light, both checked: the key lights with the residual (a renderer with a dome
+/// light), and the key lights with the fill lights, which stand for the residual's light (a
+/// renderer without one); the text then starts "with the residual" for the first. Otherwise all
+/// the lights together. Their sum in some channel is no
 /// finite number, or differs from the map's total energy in that channel by more than
 /// kRigEnergySumTolerance of it. The text follows "its energies": "add up to 8 times the map's
 /// total energy in red", "add up to no finite number in green", "add up to 0.5 in blue, where

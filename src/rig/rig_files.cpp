@@ -27,11 +27,26 @@ RigFrame WrittenRigFrame(RigFormat format, RigFrame chosen) {
     return format == RigFormat::Usda ? RigFrame::Usd : chosen;
 }
 
-Status WriteLightRig(const LightRig& rig, const std::filesystem::path& file) {
+std::string ResidualPathFrom(const std::filesystem::path& rigFile,
+                             const std::filesystem::path& residual) {
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::absolute(rigFile, error).lexically_normal().parent_path();
+    const std::filesystem::path target =
+        error ? residual : std::filesystem::absolute(residual, error).lexically_normal();
+    const std::filesystem::path relative = error ? residual : target.lexically_relative(folder);
+    return (relative.empty() ? target : relative).generic_string();
+}
+
+Status WriteLightRig(const LightRig& given, const std::filesystem::path& file) {
     const auto format = RigFormatOfName(file);
     if (!format)
         return Status::Error("\"" + file.string() +
                              "\": a light rig is written as .json, .csv or .usda.");
+    // The residual goes with the rig wherever the two are moved together.
+    LightRig rig = given;
+    if (rig.residual)
+        rig.residual->file = ResidualPathFrom(file, given.residual->file);
     std::string text;
     switch (*format) {
         case RigFormat::Json:

@@ -31,7 +31,13 @@ std::string RigJsonText(const LightRig& rig);
 std::string RigCsvText(const LightRig& rig);
 std::string RigUsdaText(const LightRig& rig);
 
+/// The residual's file `residual` as a rig file `rigFile` names it: relative to the rig file's
+/// folder (forward slashes), or absolute where no relative path leads there.
+std::string ResidualPathFrom(const std::filesystem::path& rigFile,
+                             const std::filesystem::path& residual);
+
 /// Writes `rig` in the format of the file's ending, atomically; an unknown ending is refused.
+/// A residual's file is written relative to the rig file's folder (ResidualPathFrom).
 Status WriteLightRig(const LightRig& rig, const std::filesystem::path& file);
 
 /// The largest rig file ReadLightRigJson accepts.

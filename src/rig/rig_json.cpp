@@ -18,9 +18,12 @@ namespace {
 using json = nlohmann::ordered_json;
 
 constexpr const char* kFormatName = "halvane-light-rig";
-/// Version 2 names the frame of the directions; version 1 (upAxis "Z" or "Y" alone, the dome
-/// map's frame or the old Y-up preset) is still read.
-constexpr int kFormatVersion = 2;
+/// Version 3 carries a residual (key lights over the map's residual as the environment), which
+/// a reader of version 2 must not import as if the lights held all the light; version 2 names
+/// the frame of the directions; version 1 (upAxis "Z" or "Y" alone, the dome map's frame or the
+/// old Y-up preset) is still read. A rig without a residual is written as version 2.
+constexpr int kFormatVersion = 3;
+constexpr int kFramesVersion = 2;
 constexpr int kOldestFormatVersion = 1;
 /// Objects and arrays nest four deep in a rig; anything much deeper is no rig, and refusing it
 /// before parsing keeps a hostile file from costing stack or memory.
@@ -75,6 +78,12 @@ class RigDocumentReader {
         LightRig rig;
         rig.map = ReadMap(Member(document_, "map", "the file"));
         rig.orientation = ReadOrientation(Member(document_, "orientation", "the file"), version);
+        if (version >= 3) {
+            rig.residual = ReadResidual(Member(document_, "residual", "the file"));
+        } else if (document_.contains("residual")) {
+            throw "it has a \"residual\" but its format version is " + std::to_string(version) +
+                ", not 3";
+        }
         const json& lights = Member(document_, "lights", "the file");
         if (!lights.is_array())
             throw std::string("\"lights\" is not a list");
@@ -158,6 +167,20 @@ class RigDocumentReader {
         return result;
     }
 
+    static RigResidual ReadResidual(const json& residual) {
+        const std::string where = "\"residual\"";
+        RigResidual result;
+        const json& file = Member(residual, "file", where);
+        if (!file.is_string() || file.get<std::string>().empty())
+            throw std::string("\"file\" of \"residual\" is not the name of a file");
+        result.file = file.get<std::string>();
+        result.width = Integer(residual, "width", where, 1, 1 << 20);
+        result.height = Integer(residual, "height", where, 1, 1 << 20);
+        const auto total = Triple(residual, "totalEnergy", where, true);
+        result.totalEnergy = {total[0], total[1], total[2]};
+        return result;
+    }
+
     static RigOrientation ReadOrientation(const json& orientation, int version) {
         const std::string where = "\"orientation\"";
         const auto upAxis = [&]() -> std::optional<std::string> {
@@ -221,6 +244,14 @@ class RigDocumentReader {
         if (!locked.is_boolean())
             throw "\"locked\" of " + where + " is not true or false";
         result.locked = locked.get<bool>();
+        // Lights without a role (rigs written before key lights) stand for their cells.
+        if (light.contains("role")) {
+            const json& role = light["role"];
+            if (role == "key")
+                result.role = LightRole::Key;
+            else if (role != "fill")
+                throw "\"role\" of " + where + " is neither \"key\" nor \"fill\"";
+        }
         return result;
     }
 
@@ -230,15 +261,23 @@ class RigDocumentReader {
 }  // namespace
 
 std::string RigJsonText(const LightRig& rig) {
+    // Roles are written once a rig has key lights; rigs of cells alone stay as they were.
+    const bool roles = rig.residual.has_value() ||
+                       std::any_of(rig.lights.begin(), rig.lights.end(), [](const RigLight& light) {
+                           return light.role == LightRole::Key;
+                       });
     json lights = json::array();
     for (const RigLight& light : rig.lights) {
         const Direction d = OrientDirection(light.direction, rig.orientation);
-        lights.push_back({{"index", light.sampleIndex},
-                          {"direction", Triple(d.x, d.y, d.z)},
-                          {"energy", Triple(light.energy.r, light.energy.g, light.energy.b)},
-                          {"solidAngle", light.solidAngle},
-                          {"angularDiameter", light.angularDiameter},
-                          {"locked", light.locked}});
+        json entry = {{"index", light.sampleIndex},
+                      {"direction", Triple(d.x, d.y, d.z)},
+                      {"energy", Triple(light.energy.r, light.energy.g, light.energy.b)},
+                      {"solidAngle", light.solidAngle},
+                      {"angularDiameter", light.angularDiameter},
+                      {"locked", light.locked}};
+        if (roles)
+            entry["role"] = std::string(LightRoleName(light.role));
+        lights.push_back(std::move(entry));
     }
     const RgbEnergy& total = rig.map.totalEnergy;
     // A rig read from a version 1 file in its old Y-up preset is written back as it came, since
@@ -248,16 +287,41 @@ std::string RigJsonText(const LightRig& rig) {
                         {"rotationDegrees", rig.orientation.rotationDegrees}};
     if (!oldYUp)
         orientation["frame"] = std::string(RigFrameName(rig.orientation.frame));
-    const json document = {{"format", kFormatName},
-                           {"version", oldYUp ? kOldestFormatVersion : kFormatVersion},
-                           {"map",
-                            {{"file", rig.map.file},
-                             {"width", rig.map.width},
-                             {"height", rig.map.height},
-                             {"dome", rig.map.fullDome ? "full" : "half"},
-                             {"totalEnergy", Triple(total.r, total.g, total.b)}}},
-                           {"orientation", orientation},
-                           {"lights", lights}};
+    // A residual needs version 3 and a frame; the old Y-up preset has none, so its rig is
+    // written in the map's frame, which reads back where it was.
+    const bool residual = rig.residual.has_value();
+    if (oldYUp && residual) {
+        orientation = {{"upAxis", std::string(UpAxisName(RigFrame::Map))},
+                       {"rotationDegrees", rig.orientation.rotationDegrees},
+                       {"frame", std::string(RigFrameName(RigFrame::Map))}};
+    }
+    const RigOrientation written =
+        oldYUp && residual ? RigOrientation{RigFrame::Map, rig.orientation.rotationDegrees}
+                           : rig.orientation;
+    if (written != rig.orientation) {
+        for (std::size_t i = 0; i < rig.lights.size(); ++i) {
+            const Direction d = OrientDirection(rig.lights[i].direction, written);
+            lights[i]["direction"] = Triple(d.x, d.y, d.z);
+        }
+    }
+    const int version = residual ? kFormatVersion : oldYUp ? kOldestFormatVersion : kFramesVersion;
+    json document = {{"format", kFormatName},
+                     {"version", version},
+                     {"map",
+                      {{"file", rig.map.file},
+                       {"width", rig.map.width},
+                       {"height", rig.map.height},
+                       {"dome", rig.map.fullDome ? "full" : "half"},
+                       {"totalEnergy", Triple(total.r, total.g, total.b)}}},
+                     {"orientation", orientation}};
+    if (residual) {
+        const RgbEnergy& energy = rig.residual->totalEnergy;
+        document["residual"] = {{"file", rig.residual->file},
+                                {"width", rig.residual->width},
+                                {"height", rig.residual->height},
+                                {"totalEnergy", Triple(energy.r, energy.g, energy.b)}};
+    }
+    document["lights"] = std::move(lights);
     // Replace invalid UTF-8 in the map's file name rather than refusing to write the rig.
     return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }

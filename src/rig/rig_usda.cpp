@@ -48,6 +48,16 @@ std::string UsdString(const std::string& text) {
     return quoted + "\"";
 }
 
+/// A USD asset path: @path@, or @@@path@@@ for a path that holds an '@' (USD's own quoting).
+std::string UsdAsset(const std::string& path) {
+    std::string clean;
+    for (const char c : path) {
+        if (static_cast<unsigned char>(c) >= 0x20)
+            clean += c;
+    }
+    return clean.find('@') == std::string::npos ? "@" + clean + "@" : "@@@" + clean + "@@@";
+}
+
 std::string LightName(int position) {
     char name[32];
     std::snprintf(name, sizeof name, "Light_%04d", position);
@@ -70,6 +80,25 @@ std::string RigUsdaText(const LightRig& rig) {
     text += "    metersPerUnit = 1\n";
     text += "    upAxis = \"" + std::string(UpAxisName(orientation.frame)) + "\"\n";
     text += ")\n\ndef Xform \"LightRig\"\n{\n";
+    if (rig.residual) {
+        // The residual as the environment: a DomeLight reads a latitude-longitude texture in
+        // the usd frame as it stands, so only the rig's turn about the zenith (Y) applies, the
+        // other way round in Y-up right-handed axes.
+        text += "    def DomeLight \"Residual\"\n    {\n";
+        text += "        float inputs:intensity = 1\n";
+        text += "        asset inputs:texture:file = " + UsdAsset(rig.residual->file) + "\n";
+        text += "        token inputs:texture:format = \"latlong\"\n";
+        text += "        custom double3 halvane:totalEnergy = " +
+                Tuple({rig.residual->totalEnergy.r, rig.residual->totalEnergy.g,
+                       rig.residual->totalEnergy.b}) +
+                "\n";
+        text += "        float xformOp:rotateY = " +
+                FloatNumberText(-orientation.rotationDegrees + 0.0) + "\n";
+        text += "        uniform token[] xformOpOrder = [\"xformOp:rotateY\"]\n";
+        text += "    }\n";
+        if (!rig.lights.empty())
+            text += "\n";
+    }
     for (std::size_t i = 0; i < rig.lights.size(); ++i) {
         const RigLight& light = rig.lights[i];
         const Direction d = OrientDirection(light.direction, orientation);
@@ -84,6 +113,10 @@ std::string RigUsdaText(const LightRig& rig) {
         text +=
             "        custom bool halvane:locked = " + std::string(light.locked ? "true" : "false") +
             "\n";
+        if (rig.residual || light.role == LightRole::Key) {
+            text += "        custom token halvane:role = \"" +
+                    std::string(LightRoleName(light.role)) + "\"\n";
+        }
         text +=
             "        custom int halvane:sampleIndex = " + std::to_string(light.sampleIndex) + "\n";
         text +=

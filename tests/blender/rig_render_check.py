@@ -10,6 +10,9 @@ CHECK is one of
   spots   one-spot maps: the light's direction fitted from a matte ball seen from above, and the
           brightness of a plane facing it, the map as the world against the imported rig
   floor   a real map and its 64-light rig: a matte sphere on a floor, mean brightness
+  keys    key lights over a residual (a synthetic sun sky and a real map) against the map: a matte
+          sphere on a floor (mean brightness) and a glossy sphere (8 x 8 blocks against the
+          render's own seed-to-seed noise)
 
 Every figure is printed on a line starting "FIGURE"; a failed requirement on a line starting
 "FAIL", and the script then raises, so Blender exits with status 1. Work files go into a
@@ -656,12 +659,37 @@ def floor_scene():
     return scene
 
 
+SHARPEST_SUN_DEGREES = 1.5
+
+
+def check_sharp_sun(rig_path):
+    """The sun's lamp (the light of the highest radiance: energy over its cell's solid angle)
+    is a sharp sun, so it casts a sharp shadow on the floor: the sunset's sun, 3 degrees above
+    the horizon, once shared a light of 15 degrees with the glow along the horizon."""
+    with open(rig_path, encoding="utf-8") as file:
+        lights = json.load(file)["lights"]
+
+    def luminance(light):
+        r, g, b = light["energy"]
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+    total = sum(luminance(light) for light in lights)
+    sun = max(lights, key=lambda light: luminance(light) / max(light["solidAngle"], 1e-300))
+    elevation = math.degrees(math.asin(max(-1.0, min(1.0, normalise(sun["direction"])[2]))))
+    figure("floor sun: lamp angle %.2f deg, %.1f %% of the energy, elevation %.2f deg"
+           % (sun["angularDiameter"], 100.0 * luminance(sun) / total, elevation))
+    if sun["angularDiameter"] > SHARPEST_SUN_DEGREES:
+        fail("the sun's lamp is %.2f degrees wide: its shadow is a blur"
+             % sun["angularDiameter"])
+
+
 def check_floor(work, addon, hv2_batch, map_path):
     if not hv2_batch:
         fail("the floor check needs --hv2-batch")
     rig_path = os.path.join(work, "floor.json")
     run_batch(hv2_batch, [map_path, "varmin:64", "--rig", rig_path]
               + ["--rig-frame", "blender"])
+    check_sharp_sun(rig_path)
     scene = floor_scene()
     set_world_map(scene, map_path)
     _, _, world = render(scene, os.path.join(work, "floor_world.exr"))
@@ -675,6 +703,261 @@ def check_floor(work, addon, hv2_batch, map_path):
            % (os.path.basename(map_path), world_mean, rig_mean, ratio, *channels))
     if abs(ratio - 1.0) > BRIGHTNESS_TOLERANCE:
         fail("the rig renders the ball on the floor at %.4f of the map's mean brightness" % ratio)
+
+
+# --- Key lights over a residual ---------------------------------------------------------------
+# The synthetic sky: 1024 x 512, a smooth sky and ground with a warm glow towards the sun, and a
+# sun disc 2 degrees across (about 6 pixels of 0.35 degrees), edges antialiased.
+SKY_SIZE = (1024, 512)
+SUN_DEGREES = 2.0
+SUN_ELEVATION, SUN_AZIMUTH = 35.0, 40.0  # degrees, Blender's frame (azimuth from +X towards +Y)
+SUN_IRRADIANCE = (4.0, 3.6, 3.0)  # on a surface facing the sun
+KEYS_BRIGHTNESS_TOLERANCE = 0.01
+GLOSSY_PIXELS = 64
+GLOSSY_SAMPLES = 64
+GLOSSY_BLOCK = 8
+GLOSSY_ROUGHNESS = 0.2
+GLOSSY_NOISE_FACTOR = 2.0
+SEEDS = (7, 8, 9)  # the map, the map again, keys and residual
+
+
+def sky_radiance(d, sun):
+    elevation = math.asin(max(-1.0, min(1.0, d[2])))
+    if elevation < 0.0:
+        return (0.10 + 0.02 * d[0], 0.08, 0.06 - 0.01 * d[1])
+    s = math.sin(elevation)
+    towards_sun = max(0.0, dot(normalise((d[0], d[1], 0.0)), normalise((sun[0], sun[1], 0.0))))
+    glow = towards_sun ** 2 * (1.0 - s) ** 4
+    base = 0.3 + 0.7 * (1.0 - s)
+    return (0.25 * base + 0.9 * glow, 0.45 * base + 0.6 * glow, 0.9 * base + 0.3 * glow)
+
+
+def write_float_map(oiiotool, path, width, height, rows):
+    """Writes RGB rows (top row first, each a flat list) as a float EXR: a PFM file (little
+    endian float32, bottom row first) that oiiotool turns into the EXR."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    pfm = path + ".pfm"
+    with open(pfm, "wb") as file:
+        file.write(b"PF\n%d %d\n-1.0\n" % (width, height))
+        for row in reversed(rows):
+            data = array.array("f", row)
+            if sys.byteorder != "little":
+                data.byteswap()
+            data.tofile(file)
+    result = subprocess.run([oiiotool, pfm, "-d", "float", "-o", path], capture_output=True, text=True)
+    os.remove(pfm)
+    if result.returncode != 0:
+        fail("oiiotool could not write %s:\n%s" % (path, result.stderr))
+
+
+def write_sun_sky(oiiotool, map_path, residual_path):
+    """The synthetic sky with its sun, and the same sky without the sun: the exact residual.
+    Returns the sun's key light (energy and its energy-weighted direction, Blender's frame) and
+    the residual's total energy, both as sums over the map's pixels."""
+    width, height = SKY_SIZE
+    el, az = math.radians(SUN_ELEVATION), math.radians(SUN_AZIMUTH)
+    sun = (math.cos(el) * math.cos(az), math.cos(el) * math.sin(az), math.sin(el))
+    cos_radius = math.cos(math.radians(0.5 * SUN_DEGREES))
+    disc_radiance = [e / (2.0 * math.pi * (1.0 - cos_radius)) for e in SUN_IRRADIANCE]
+    near = math.cos(math.radians(SUN_DEGREES))
+    sub = 8
+    rows, residual_rows = [], []
+    key_energy, key_centre, residual_energy = [0.0] * 3, [0.0] * 3, [0.0] * 3
+    for row in range(height):
+        omega = pixel_solid_angle(row, width, height)
+        line, residual_line = [], []
+        for col in range(width):
+            d = cycles_direction(col, row, width, height)
+            sky = sky_radiance(d, sun)
+            residual_line.extend(sky)
+            residual_energy = [e + c * omega for e, c in zip(residual_energy, sky)]
+            cover = 0.0
+            if dot(d, sun) > near:  # the share of the pixel inside the disc
+                inside = 0
+                for j in range(sub):
+                    for i in range(sub):
+                        u = (col + (i + 0.5) / sub) / width
+                        t = (row + (j + 0.5) / sub) / height
+                        lon, lat = (0.5 - u) * 2.0 * math.pi, (0.5 - t) * math.pi
+                        p = (math.cos(lat) * math.cos(lon), math.cos(lat) * math.sin(lon), math.sin(lat))
+                        inside += dot(p, sun) >= cos_radius
+                cover = inside / float(sub * sub)
+            if cover > 0.0:
+                line.extend(c + cover * r for c, r in zip(sky, disc_radiance))
+                weight = cover * omega
+                key_energy = [e + weight * r for e, r in zip(key_energy, disc_radiance)]
+                key_centre = [c + weight * disc_radiance[1] * x for c, x in zip(key_centre, d)]
+            else:
+                line.extend(sky)
+        rows.append(line)
+        residual_rows.append(residual_line)
+    write_float_map(oiiotool, map_path, width, height, rows)
+    write_float_map(oiiotool, residual_path, width, height, residual_rows)
+    return key_energy, normalise(key_centre), residual_energy
+
+
+def write_keys_rig(path, map_path, residual_path, key_energy, key_direction, residual_energy):
+    """The synthetic sky's exact decomposition as a rig: the sun as the one key light, the sky
+    without it as the residual."""
+    folder = os.path.dirname(path)
+    total = [k + r for k, r in zip(key_energy, residual_energy)]
+    document = {
+        "format": "halvane-light-rig", "version": 3,
+        "map": {"file": os.path.basename(map_path), "width": SKY_SIZE[0], "height": SKY_SIZE[1],
+                "dome": "full", "totalEnergy": total},
+        "orientation": {"frame": "blender", "upAxis": "Z", "rotationDegrees": 0.0},
+        "lights": [{"index": 0, "role": "key", "direction": list(key_direction),
+                    "energy": key_energy, "solidAngle": 0.001, "angularDiameter": SUN_DEGREES,
+                    "locked": False}],
+        "residual": {"file": os.path.relpath(residual_path, folder), "width": SKY_SIZE[0],
+                     "height": SKY_SIZE[1], "totalEnergy": residual_energy},
+    }
+    with open(path, "w", encoding="utf-8") as file:
+        json.dump(document, file)
+
+
+def glossy_scene(towards):
+    """A glossy ball seen from the side along the horizontal direction `towards` (the camera
+    stands there, so the brightest key's highlight faces it); only direct light, orthographic,
+    transparent film."""
+    scene = empty_scene(GLOSSY_PIXELS, GLOSSY_PIXELS, samples=GLOSSY_SAMPLES, bounces=0)
+    material = bpy.data.materials.new("glossy")
+    material.use_nodes = True
+    nodes = material.node_tree.nodes
+    nodes.clear()
+    glossy = nodes.new("ShaderNodeBsdfGlossy")
+    glossy.distribution = "GGX"
+    glossy.inputs["Color"].default_value = (0.8, 0.8, 0.8, 1.0)
+    glossy.inputs["Roughness"].default_value = GLOSSY_ROUGHNESS
+    output = nodes.new("ShaderNodeOutputMaterial")
+    material.node_tree.links.new(glossy.outputs["BSDF"], output.inputs["Surface"])
+    add_sphere(scene, material)
+    scene.cycles.glossy_bounces = 1
+    flat = normalise((towards[0], towards[1], 0.0))
+    add_camera(scene, tuple(10.0 * c for c in flat), tuple(-c for c in flat), ortho_scale=BALL_VIEW)
+    return scene
+
+
+def block_means(pixels, width, height, block):
+    """Mean luminance of each block x block square, row by row."""
+    means = []
+    for by in range(0, height, block):
+        for bx in range(0, width, block):
+            total = 0.0
+            for j in range(by, by + block):
+                for i in range(bx, bx + block):
+                    k = 4 * (j * width + i)
+                    total += 0.2126 * pixels[k] + 0.7152 * pixels[k + 1] + 0.0722 * pixels[k + 2]
+            means.append(total / (block * block))
+    return means
+
+
+def rms_relative(a, b):
+    """RMS difference of two block lists over the blocks either covers, relative to the mean of
+    `a` there."""
+    pairs = [(x, y) for x, y in zip(a, b) if x > 0.0 or y > 0.0]
+    mean = sum(x for x, _ in pairs) / len(pairs)
+    return math.sqrt(sum((x - y) ** 2 for x, y in pairs) / len(pairs)) / mean
+
+
+def render_seeds(scene, work, label, seeds):
+    images = []
+    for seed in seeds:
+        scene.cycles.seed = seed
+        _, _, pixels = render(scene, os.path.join(work, "%s_%d.exr" % (label, seed)))
+        images.append(pixels)
+    return images
+
+
+def compare_keys(work, addon, name, map_path, rig_path, failures):
+    """The map as the world against the rig's keys over its residual (the add-on's world): a
+    matte ball on a floor (mean brightness) and a glossy ball (8 x 8 blocks against the map's
+    own seed-to-seed noise)."""
+    rig = addon.read_rig(rig_path)
+    keys = [light for light in rig.lights if light.role == "key"]
+    if rig.residual is None or not keys:
+        failures.append("%s: the rig has no residual or no key light" % name)
+        return
+    brightest = max(keys, key=lambda light: sum(light.energy))
+    map_energy = [0.0] * 3
+    for light in keys:
+        map_energy = [m + e for m, e in zip(map_energy, light.energy)]
+    with open(rig_path, encoding="utf-8") as file:
+        stated = json.load(file)["map"]["totalEnergy"]
+    together = [k + r for k, r in zip(map_energy, rig.residual.total_energy)]
+    figure("keys %s: %d key lights, the brightest %.2f deg across, %.1f %% of the map's energy; "
+           "keys + residual / the map's stated energy: %s"
+           % (name, len(keys), brightest.diameter_degrees, 100.0 * sum(brightest.energy) / sum(together),
+              ", ".join("%.6f" % (t / m) if m > 0.0 else "-" for t, m in zip(together, stated))))
+
+    scene = floor_scene()
+    set_world_map(scene, map_path)
+    world = render_seeds(scene, work, name + "_floor_map", SEEDS[:2])
+    addon.import_rig(bpy.context, rig_path)
+    if scene.world.name.startswith("black") or scene.world.name == "map":
+        failures.append("%s: the add-on did not make the residual the world" % name)
+    scene.cycles.seed = SEEDS[2]
+    _, _, lamps = render(scene, os.path.join(work, name + "_floor_keys.exr"))
+    means = [mean_value(p, luminance=True) for p in world + [lamps]]
+    ratio = means[2] / means[0]
+    channels = [sum(lamps[c::4]) / sum(world[0][c::4]) for c in range(3)]
+    figure("keys %s floor: mean luminance, map %.5f (seed %d: %.5f), keys + residual %.5f, "
+           "ratio %.4f (R %.4f, G %.4f, B %.4f); the map's seed-to-seed ratio %.4f"
+           % (name, means[0], SEEDS[1], means[1], means[2], ratio, *channels, means[1] / means[0]))
+    if abs(ratio - 1.0) > KEYS_BRIGHTNESS_TOLERANCE:
+        failures.append("%s: keys and residual render the ball on the floor at %.4f of the map's "
+                        "mean brightness" % (name, ratio))
+
+    scene = glossy_scene(brightest.direction)
+    set_world_map(scene, map_path)
+    world = render_seeds(scene, work, name + "_glossy_map", SEEDS[:2])
+    addon.import_rig(bpy.context, rig_path)
+    scene.cycles.seed = SEEDS[2]
+    _, _, lamps = render(scene, os.path.join(work, name + "_glossy_keys.exr"))
+    blocks = [block_means(p, GLOSSY_PIXELS, GLOSSY_PIXELS, GLOSSY_BLOCK) for p in world + [lamps]]
+    noise = rms_relative(blocks[0], blocks[1])
+    difference = rms_relative(blocks[0], blocks[2])
+    figure("keys %s glossy ball: 8 x 8 blocks, keys + residual against the map %.2f %%, the map's "
+           "seed-to-seed noise %.2f %% (%.2f x the noise); mean luminance ratio %.4f"
+           % (name, 100.0 * difference, 100.0 * noise, difference / noise,
+              mean_value(lamps, luminance=True) / mean_value(world[0], luminance=True)))
+    if difference > GLOSSY_NOISE_FACTOR * noise:
+        failures.append("%s: the glossy ball's blocks differ by %.2f %%, more than %g x the map's "
+                        "own noise (%.2f %%)" % (name, 100.0 * difference, GLOSSY_NOISE_FACTOR,
+                                                 100.0 * noise))
+
+
+def batch_keys(hv2_batch, work, map_path, name):
+    """hv2-batch's key lights and residual of a map: (rig, residual)."""
+    rig_path = os.path.join(work, name + "_keys.json")
+    residual_path = os.path.join(work, name + "_residual.exr")
+    run_batch(hv2_batch, [map_path, "keys", "--rig", rig_path, "--rig-frame", "blender",
+                          "--residual", residual_path])
+    return rig_path, residual_path
+
+
+def check_keys(work, addon, hv2_batch, oiiotool, map_path):
+    """Key lights over a residual render as the map does. The synthetic sky's exact
+    decomposition judges the add-on alone; hv2-batch's keys of the synthetic sky and of a real
+    map judge the extraction too."""
+    failures = []
+    sky = os.path.join(work, "sun_sky.exr")
+    exact_residual = os.path.join(work, "exact", "sun_sky_residual.exr")
+    key_energy, key_direction, residual_energy = write_sun_sky(oiiotool, sky, exact_residual)
+    exact_rig = os.path.join(work, "sun_sky_exact.json")
+    write_keys_rig(exact_rig, sky, exact_residual, key_energy, key_direction, residual_energy)
+    compare_keys(work, addon, "sun sky (exact)", sky, exact_rig, failures)
+    if hv2_batch:
+        help_text = subprocess.run([hv2_batch, "--help"], capture_output=True, text=True).stdout
+        if "--residual" not in help_text:
+            failures.append("%s has no key lights and residual (no --residual in its --help): "
+                            "it cannot be judged" % hv2_batch)
+            fail("\n".join(failures))
+        for name, path in (("sun sky", sky), (os.path.splitext(os.path.basename(map_path))[0], map_path)):
+            rig_path, _ = batch_keys(hv2_batch, work, path, name.replace(" ", "_"))
+            compare_keys(work, addon, name, path, rig_path, failures)
+    if failures:
+        fail("\n".join(failures))
 
 
 # Map pixels for the frame table: near the seam, both poles, the horizon, each quadrant.
@@ -787,6 +1070,15 @@ def broken_rigs(work):
     def light_variant(**changes):
         return variant(lights=[one_light(**changes)])
 
+    def residual_variant(version=3, residual=None, **changes):
+        entry = {"file": "residual/r.exr", "width": 16, "height": 8, "totalEnergy": [1, 1, 1]}
+        for key, value in changes.items():
+            if value is None:
+                del entry[key]
+            else:
+                entry[key] = value
+        return variant(version=version, residual=residual if residual is not None else entry)
+
     def huge(path):
         with open(path, "wb") as file:
             file.truncate(64 * 1024 * 1024 + 1)
@@ -796,7 +1088,7 @@ def broken_rigs(work):
         ("not utf-8", b"\xff\xfe{}", "not UTF-8"),
         ("a list", "[1, 2, 3]", "not a JSON object"),
         ("another format", variant(format="something-else"), "not a Halvane light rig"),
-        ("a later version", variant(version=3), "format version 3"),
+        ("a later version", variant(version=4), "format version 4"),
         ("a frame in version 1", variant(version=1, orientation={"frame": "usd",
                                                                   "rotationDegrees": 0}),
          "names neither"),
@@ -824,6 +1116,21 @@ def broken_rigs(work):
         ("nested too deep", "[" * 100000 + "]" * 100000, "nested too deep"),
         ("over 64 MiB", huge, "larger than 64 MiB"),
         ("missing file", None, "No such file"),
+        ("unknown role", light_variant(role="rim"), '"role" is neither'),
+        ("residual in version 2", residual_variant(2), "needs format version 3"),
+        ("residual not an object", residual_variant(residual="r.exr"), '"residual" is not an object'),
+        ("residual without a file", residual_variant(file=None), '"file" is not the name'),
+        ("residual file empty", residual_variant(file=" "), '"file" is not the name'),
+        ("residual file not a text", residual_variant(file=7), '"file" is not the name'),
+        ("residual width 0", residual_variant(width=0), '"width" is not a whole number'),
+        ("residual height a float", residual_variant(height=8.5), '"height" is not a whole number'),
+        ("residual energy negative", residual_variant(totalEnergy=[1, -1, 1]), '"totalEnergy"'),
+        ("residual energy missing", residual_variant(totalEnergy=None), '"totalEnergy"'),
+        # The file is looked for beside the rig, as the rig states it; what is there is checked.
+        ("residual not there", residual_variant(file="no such residual.exr"), "is not there"),
+        ("residual a folder", residual_variant(file="."), "is not a plain file"),
+        ("residual not an image", residual_variant(file="not an image.exr"), "cannot be"),
+        ("residual of another size", residual_variant(width=32), "is 16 x 8 pixels, not the 32 x 8"),
     ]
 
 
@@ -835,6 +1142,9 @@ def check_refusals(work, addon, failures):
         return tuple(len(c) for c in (bpy.data.objects, bpy.data.collections, bpy.data.lights,
                                        bpy.data.worlds, bpy.data.images))
 
+    write_small_exr(os.path.join(work, "residual", "r.exr"), 16, 8)
+    with open(os.path.join(work, "not an image.exr"), "wb") as file:
+        file.write(b"this is no image" * 64)
     before = counts()
     for name, contents, expected in broken_rigs(work):
         path = os.path.join(work, "broken %s.json" % name)
@@ -899,12 +1209,91 @@ def check_operator(work, addon, failures):
         addon.unregister()
 
 
+def write_small_exr(path, width, height, colour=(0.5, 0.25, 0.125)):
+    """A float EXR of one colour, written with Blender's own writer (the image is removed from
+    the file's data again)."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    image = bpy.data.images.new("small", width, height, alpha=False, float_buffer=True)
+    image.pixels.foreach_set(array.array("f", list(colour) + [1.0]) * (width * height))
+    image.filepath_raw = path
+    image.file_format = "OPEN_EXR"
+    image.save()
+    bpy.data.images.remove(image)
+
+
+def world_image_and_turn(world):
+    """The image and the turn about Z (radians) of a world the add-on made."""
+    nodes = world.node_tree.nodes
+    images = [n.image for n in nodes if n.type in ("TEX_ENVIRONMENT", "TEX_IMAGE")]
+    mapping = next(n for n in nodes if n.type == "MAPPING")
+    return images[0], mapping.inputs["Rotation"].default_value[2]
+
+
+def check_residual_worlds(work, addon, failures):
+    """A rig with a residual: by default the residual (beside the rig, as the rig states it) is
+    the world, turned as the map is, with the key lights and without the fills; the map or no
+    world on request; the same turn as the map's for every frame."""
+    folder = os.path.join(work, "residual rig")
+    write_small_exr(os.path.join(folder, "maps", "sky_residual.exr"), 16, 8)
+    write_small_exr(os.path.join(folder, "sky.exr"), 16, 8, (1.0, 1.0, 1.0))
+    path = os.path.join(folder, "keys.json")
+    lights = [one_light((0.3, 0.2, 0.9), (4.0, 3.0, 2.0), 0.6, index=0, role="key"),
+              one_light((0.0, 1.0, 0.1), (0.2, 0.2, 0.3), 40.0, index=1, role="fill"),
+              one_light((1.0, 0.0, 0.1), (0.1, 0.2, 0.3), 30.0, index=2, role="fill")]
+    for frame in ("blender", "usd", "map"):
+        document = {"format": "halvane-light-rig", "version": 3,
+                    "map": {"file": "sky.exr", "width": 600, "height": 300, "dome": "full",
+                            "totalEnergy": [5.0, 5.0, 5.0]},
+                    "orientation": {"frame": frame, "rotationDegrees": 30.0}, "lights": lights,
+                    "residual": {"file": "maps/sky_residual.exr", "width": 16, "height": 8,
+                                 "totalEnergy": [0.7, 1.8, 2.7]}}
+        with open(path, "w", encoding="utf-8") as file:
+            json.dump(document, file)
+        expected = {"auto": ("sky_residual.exr", ["key"]), "map": ("sky.exr", ["key", "fill", "fill"]),
+                    "none": (None, ["key", "fill", "fill"])}
+        turns = {}
+        for world, (image_name, roles) in expected.items():
+            bpy.ops.wm.read_factory_settings(use_empty=True)
+            collection = addon.import_rig(bpy.context, path, world=world)
+            got = sorted(o["halvane_role"] for o in collection.objects)
+            if got != sorted(roles):
+                failures.append("%s frame, world %s: lamps of roles %s, not %s" % (frame, world, got, roles))
+            keys = [o for o in collection.objects if o["halvane_role"] == "key"]
+            if not keys or not keys[0].name.startswith("sky_key_"):
+                failures.append("%s frame, world %s: no lamp named as a key" % (frame, world))
+            scene_world = bpy.context.scene.world
+            if image_name is None:
+                if scene_world is not None and scene_world.name.startswith("sky"):
+                    failures.append("%s frame: no world was asked for, but %r was made"
+                                    % (frame, scene_world.name))
+                continue
+            image, turn = world_image_and_turn(scene_world)
+            turns[world] = turn
+            if os.path.basename(image.filepath) != image_name:
+                failures.append("%s frame, world %s: the world shows %s, not %s"
+                                % (frame, world, image.filepath, image_name))
+        if len(turns) == 2 and abs(turns["auto"] - turns["map"]) > 1e-6:
+            failures.append("%s frame: the residual turns %.6f rad, the map %.6f"
+                            % (frame, turns["auto"], turns["map"]))
+    # Asked for a residual, a rig without one is refused; so is a residual of the wrong size
+    # through the operator, which cancels.
+    plain = os.path.join(folder, "plain.json")
+    write_rig(plain, {"frame": "blender", "rotationDegrees": 0}, [one_light()])
+    try:
+        addon.import_rig(bpy.context, plain, world="residual")
+        failures.append("a rig without a residual was imported with the residual as the world")
+    except addon.RigError as error:
+        if "no residual" not in str(error):
+            failures.append("a missing residual's message %r does not say so" % str(error))
+
+
 def check_import(work, addon):
     failures = []
     check_operator(work, addon, failures)
     check_frames(work, addon, failures)
     check_lamps(work, addon, failures)
     check_refusals(work, addon, failures)
+    check_residual_worlds(work, addon, failures)
     if failures:
         fail("\n".join(failures))
 
@@ -921,6 +1310,8 @@ def main():
             check_spots(work, addon, hv2_batch, options.get("--oiiotool", "oiiotool"))
         elif check == "floor":
             check_floor(work, addon, hv2_batch, options["--map"])
+        elif check == "keys":
+            check_keys(work, addon, hv2_batch, options.get("--oiiotool", "oiiotool"), options["--map"])
         elif check == "import":
             check_import(work, addon)
         else:

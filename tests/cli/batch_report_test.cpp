@@ -123,9 +123,10 @@ TEST(FormatJson, HoldsTheDocumentedFieldsOnOneLine) {
         keys.push_back(key);
     }
     EXPECT_EQ(keys, (std::vector<std::string>{
-                        "program", "version", "ok", "exitCode", "error", "image", "dome", "seed",
-                        "seedFromClock", "solution", "steps", "samples", "output", "exportedImage",
-                        "settingsWritten", "meter", "rigs", "preview", "notes"}));
+                        "program", "version",  "ok",     "exitCode",      "error",
+                        "image",   "dome",     "seed",   "seedFromClock", "solution",
+                        "steps",   "samples",  "output", "exportedImage", "settingsWritten",
+                        "meter",   "residual", "rigs",   "preview",       "notes"}));
     EXPECT_EQ(json["program"], "hv2-batch");
     EXPECT_EQ(json["version"], "2.1");
     EXPECT_EQ(json["ok"], true);

@@ -90,20 +90,21 @@ TEST(StepTable, NamesAreUniqueAndFieldsExist) {
         if (!step.settingsField.empty()) {
             EXPECT_NE(FindSettingsField(step.settingsField), nullptr) << step.settingsField;
         }
-        // A filter with a value remembers it; a simulation's passes, a sampler's light count
-        // and a relaxation's passes are not kept anywhere.
+        // A filter with a value remembers it; a simulation's passes, a sampler's light count,
+        // the number of key lights and a relaxation's passes are not kept anywhere.
         EXPECT_EQ(step.settingsField.empty(), step.parameter == ParameterKind::None ||
                                                   step.parameter == ParameterKind::Passes ||
                                                   step.parameter == ParameterKind::Count ||
+                                                  step.parameter == ParameterKind::KeyCount ||
                                                   step.parameter == ParameterKind::RelaxationPasses)
             << step.name;
         if (step.parameter == ParameterKind::Whole || step.parameter == ParameterKind::Real ||
-            step.parameter == ParameterKind::Count ||
+            step.parameter == ParameterKind::Count || step.parameter == ParameterKind::KeyCount ||
             step.parameter == ParameterKind::RelaxationPasses) {
             EXPECT_LT(step.minimum, step.maximum) << step.name;
         }
     }
-    EXPECT_EQ(names.size(), 31u);
+    EXPECT_EQ(names.size(), 32u);
 }
 
 TEST(StepTable, DefaultsComeFromTheSettings) {

@@ -404,7 +404,31 @@ INSTANTIATE_TEST_SUITE_P(
                "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
                "nest too deep"},
         BadRig{"OtherFormat", [](json& d) { d["format"] = "scene"; }, "", "not a Halvane"},
-        BadRig{"NewerVersion", [](json& d) { d["version"] = 3; }, "", "versions 1 to 2"},
+        BadRig{"NewerVersion", [](json& d) { d["version"] = 4; }, "", "versions 1 to 3"},
+        BadRig{"Version3WithoutResidual", [](json& d) { d["version"] = 3; }, "",
+               "has no \"residual\""},
+        BadRig{"ResidualInVersion2",
+               [](json& d) {
+                   d["residual"] = {
+                       {"file", "r.exr"}, {"width", 8}, {"height", 4}, {"totalEnergy", {1, 1, 1}}};
+               },
+               "", "not 3"},
+        BadRig{"ResidualWithoutFile",
+               [](json& d) {
+                   d["version"] = 3;
+                   d["residual"] = {
+                       {"file", ""}, {"width", 8}, {"height", 4}, {"totalEnergy", {1, 1, 1}}};
+               },
+               "", "\"file\" of \"residual\""},
+        BadRig{"NegativeResidualEnergy",
+               [](json& d) {
+                   d["version"] = 3;
+                   d["residual"] = {
+                       {"file", "r.exr"}, {"width", 8}, {"height", 4}, {"totalEnergy", {1, -1, 1}}};
+               },
+               "", "out of range"},
+        BadRig{"UnknownRole", [](json& d) { d["lights"][0]["role"] = "rim"; }, "",
+               "neither \"key\" nor \"fill\""},
         BadRig{"NoLights", [](json& d) { d["lights"] = json::array(); }, "", "no lights"},
         BadRig{"LightsNotAList", [](json& d) { d["lights"] = 3; }, "", "not a list"},
         BadRig{"ZeroDirection",

@@ -24,6 +24,8 @@ bool ValueSuits(const std::string& type, const std::string& value) {
         {"float", std::regex(kNumber)},
         {"double", std::regex(kNumber)},
         {"color3f", std::regex(Tuple(3))},
+        {"double3", std::regex(Tuple(3))},
+        {"asset", std::regex(R"(@[^@]+@|@@@.+@@@)")},
         {"quatf", std::regex(Tuple(4))},
         {"token[]", std::regex(R"(\[\s*)" + kString + R"((\s*,\s*)" + kString + R"()*\s*\])")},
         {"token", std::regex(kString)},

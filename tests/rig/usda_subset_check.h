@@ -31,7 +31,8 @@ struct UsdaLayer {
 /// Parses the subset of the USD text format that light rigs are written in: the "#usda 1.0"
 /// header, a layer metadata block of `name = value` lines, nested `def TYPE "NAME"` prims in
 /// braces, and one attribute a line, `[custom] [uniform] TYPE NAME = VALUE`, where VALUE suits
-/// TYPE (bool, int, float: a number; color3f: 3 numbers and quatf: 4 numbers in parentheses;
+/// TYPE (bool, int, float: a number; color3f, double3: 3 numbers and quatf: 4 numbers in
+/// parentheses; asset: a path between @ signs;
 /// token[]: a bracketed list of quoted strings). Names are identifiers with namespaces
 /// ("inputs:intensity"). Anything else is an error.
 UsdaLayer ParseUsdaSubset(const std::string& text);

@@ -92,7 +92,7 @@ hv::FidelityFigures MeterFigures(const hv::RadianceMap& map, const hv::Solution&
 struct MeterFixture {
     std::unique_ptr<hv::testing::WindowFixture> fixture = StartedWindow();
     hv::MainWindow& window = *fixture->window;
-    hv::FidelityTracker& tracker = hv::FidelityTrackerOf(window);
+    hv::FidelityTracker& tracker = hv::FidelityTrackerOf(window.Document(), window);
 
     explicit MeterFixture(hv::BackgroundExecutor executor) {
         tracker.SetExecutor(std::move(executor));
@@ -106,7 +106,7 @@ struct MeterFixture {
 
     hv::FidelityPanel* OpenPanel() {
         window.Settings().updateAnalysis = true;
-        hv::ShowAnalysisWindow(window);
+        hv::ShowAnalysisWindow(window.Document(), window);
         return window.findChild<hv::FidelityPanel*>();
     }
 };
@@ -456,7 +456,7 @@ void AnalysisFidelityTest::ResetPreferencesShowsTheRealAutoUpdate() {
     QVERIFY(analysis->AutoUpdateButton()->isChecked());
     QVERIFY(!analysis->UpdateButton()->isEnabled());
     {
-        hv::PreferencesDialog dialog(meter.window);
+        hv::PreferencesDialog dialog(meter.window.Document(), meter.window);
         dialog.findChild<QPushButton*>(QStringLiteral("cmdRemovePreferencesFile"))->click();
     }
     QVERIFY(!meter.window.Settings().updateAnalysis);

@@ -33,7 +33,7 @@ struct AnalysisFixture : hv::testing::WindowFixture {
     }
 
     AnalysisWindow* Open() {
-        hv::ShowAnalysisWindow(*window);
+        hv::ShowAnalysisWindow(window->Document(), *window);
         return window->findChild<AnalysisWindow*>();
     }
 };
@@ -317,13 +317,13 @@ void AnalysisWindowTest::SecondCallBringsTheOpenWindowForward() {
     AnalysisWindow* first = fixture.Open();
     first->move(first->pos() + QPoint(40, 40));  // the user moved it
     const QPoint moved = first->pos();
-    hv::ShowAnalysisWindow(*fixture.window);
+    hv::ShowAnalysisWindow(fixture.window->Document(), *fixture.window);
     QCOMPARE(fixture.window->findChildren<AnalysisWindow*>().size(), 1);
     QCOMPARE(first->pos(), moved);
     QVERIFY(first->isVisible());
     // Even straight after a close, before the closed one is gone, a new one opens.
     first->close();
-    hv::ShowAnalysisWindow(*fixture.window);
+    hv::ShowAnalysisWindow(fixture.window->Document(), *fixture.window);
     QVERIFY(!fixture.window->HideAnalysis());
     QTRY_COMPARE(fixture.window->findChildren<AnalysisWindow*>().size(), 1);
     QVERIFY(fixture.window->findChild<AnalysisWindow*>()->isVisible());

@@ -741,7 +741,7 @@ void LightRigCommandsTest::PreferencesRoundTripThroughTheRadianceSettingsFile() 
     window.Shutdown();
     const std::string settingsBefore = ReadWholeFile(settingsFile);
     {
-        hv::PreferencesDialog dialog(window);
+        hv::PreferencesDialog dialog(window.Document(), window);
         auto* up = dialog.findChild<QAbstractButton*>(QStringLiteral("optRigFrame(1)"));
         auto* energy = dialog.findChild<QAbstractButton*>(QStringLiteral("optLightColours(1)"));
         auto* rotation = dialog.findChild<QLineEdit*>(QStringLiteral("txtRigRotation"));
@@ -772,7 +772,7 @@ void LightRigCommandsTest::PreferencesRoundTripThroughTheRadianceSettingsFile() 
                              fixture->prompter);
     restarted.Startup();
     QCOMPARE(restarted.RadianceState().settings, stored.settings);
-    hv::PreferencesDialog shown(restarted);
+    hv::PreferencesDialog shown(restarted.Document(), restarted);
     QVERIFY(shown.findChild<QAbstractButton*>(QStringLiteral("optRigFrame(1)"))->isChecked());
     QVERIFY(shown.findChild<QAbstractButton*>(QStringLiteral("optLightColours(1)"))->isChecked());
     QCOMPARE(shown.findChild<QLineEdit*>(QStringLiteral("txtRigRotation"))->text(),

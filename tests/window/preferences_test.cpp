@@ -37,7 +37,7 @@ struct PreferencesFixture {
 
     /// (Re)opens the dialog on the current settings.
     void Open() {
-        dialog = std::make_unique<PreferencesDialog>(*window.window);
+        dialog = std::make_unique<PreferencesDialog>(window.window->Document(), *window.window);
         dialog->SetHelpViewer(
             [this](const QString& text, const QString& title) { help << title + "|" + text; });
     }
@@ -597,7 +597,7 @@ void PreferencesTest::ResetRestoresDefaultsAndRewritesTheFile() {
     window.window->Startup();
     QCOMPARE(window.window->Buffer().Height(), 150);
 
-    PreferencesDialog dialog(*window.window);
+    PreferencesDialog dialog(window.window->Document(), *window.window);
     dialog.SetHelpViewer([](const QString&, const QString&) {});
     QCOMPARE(dialog.findChild<QLineEdit*>("txtSolutionGoalCount")->text(),
              QStringLiteral("Solution goal counts [123][80]"));
@@ -676,7 +676,7 @@ void PreferencesTest::ResetRestoresTheRadianceSettings() {
     QVERIFY(window.prompter.shown().empty());
     const std::string settingsFile = hv::testing::ReadWholeFile(window.data / "HV_Settings.2pm");
 
-    PreferencesDialog dialog(*window.window);
+    PreferencesDialog dialog(window.window->Document(), *window.window);
     dialog.SetHelpViewer([](const QString&, const QString&) {});
     const auto checked = [&dialog](const char* name) {
         return dialog.findChild<QAbstractButton*>(QString::fromLatin1(name))->isChecked();

@@ -164,7 +164,7 @@ void RadianceCommandsTest::FidelityFiguresFollowTheSolution() {
 void RadianceCommandsTest::PreferencesSetTheCellRule() {
     auto fixture = StartedWindow();
     hv::MainWindow& window = *fixture->window;
-    hv::PreferencesDialog dialog(window);
+    hv::PreferencesDialog dialog(window.Document(), window);
     QCheckBox* box = dialog.findChild<QCheckBox*>(QStringLiteral("chkRegionCells"));
     QVERIFY(box != nullptr);
     QVERIFY(!box->isChecked());
@@ -192,7 +192,7 @@ void RadianceCommandsTest::CellRuleTakesEffectAtOnce() {
     QTRY_VERIFY_WITH_TIMEOUT(!window.StandingDetail().isEmpty(), 20000);
     const QString voronoiFigure = window.StandingDetail();
 
-    hv::PreferencesDialog dialog(window);
+    hv::PreferencesDialog dialog(window.Document(), window);
     dialog.findChild<QCheckBox*>(QStringLiteral("chkRegionCells"))->setChecked(true);
     QTRY_VERIFY_WITH_TIMEOUT(panel->Text().contains(QStringLiteral("by the sampler's regions")),
                              20000);

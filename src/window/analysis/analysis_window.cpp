@@ -11,7 +11,8 @@
 #include "display/render_primitives.h"
 #include "window/analysis/analysis_window_pictures.h"
 #include "window/analysis/fidelity_panel.h"
-#include "window/main/main_window.h"
+#include "window/document/lighting_document.h"
+#include "window/document/window_services.h"
 #include "window/widgets/picture_box.h"
 #include "window/widgets/sunken_frame.h"
 
@@ -82,19 +83,22 @@ QSize DrawingArea(const QWidget& box) {
 
 }  // namespace
 
-AnalysisWindow::AnalysisWindow(MainWindow& owner)
-    : QWidget(&owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), owner_(owner) {
+AnalysisWindow::AnalysisWindow(LightingDocument& document, WindowServices& window)
+    : QWidget(&window.HostWidget(), Qt::Tool | Qt::MSWindowsFixedSizeDialogHint),
+      document_(document),
+      window_(window) {
     setObjectName(QStringLiteral("Analysis"));
     setWindowTitle(QStringLiteral("Lightdome analysis"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(kWidth, kHeight);
     BuildControls();
-    connect(&owner_, &MainWindow::AnalysisRefreshRequested, this, [this] { Reload(); });
-    connect(&owner_, &MainWindow::SettingsReplaced, this, [this] { ShowAutoUpdateSetting(); });
+    connect(&document_, &LightingDocument::AnalysisRefreshRequested, this, [this] { Reload(); });
+    connect(&document_, &LightingDocument::SettingsReplaced, this,
+            [this] { ShowAutoUpdateSetting(); });
 }
 
 void AnalysisWindow::ShowAutoUpdateSetting() {
-    const bool autoUpdate = owner_.Settings().updateAnalysis;
+    const bool autoUpdate = document_.Settings().updateAnalysis;
     chkAutoUpdate_->setChecked(autoUpdate);
     cmdUpdate_->setEnabled(!autoUpdate);
 }
@@ -132,10 +136,10 @@ void AnalysisWindow::BuildControls() {
 
 void AnalysisWindow::Open() {
     ShowAutoUpdateSetting();
-    const QRect mainFrame = owner_.frameGeometry();
+    const QRect mainFrame = window_.HostWidget().frameGeometry();
     move(mainFrame.right() + 1, mainFrame.top());
     show();
-    owner_.SetHideAnalysis(false);
+    document_.SetHideAnalysis(false);
     if (!Reload()) {
         // Opened without a solution: say so rather than show an empty white box.
         DrawNoDataMark();
@@ -144,15 +148,15 @@ void AnalysisWindow::Open() {
 
 bool AnalysisWindow::Reload() {
     const std::optional<AnalysisFigures> figures =
-        AnalyseSolution(owner_.GetSolution(), owner_.Buffer());
+        AnalyseSolution(document_.GetSolution(), document_.Buffer());
     if (!figures) {
         return false;
     }
-    DrawReportingFailure(owner_.UserPrompter(), "Analysis.DrawLuminanceBar",
+    DrawReportingFailure(document_.UserPrompter(), "Analysis.DrawLuminanceBar",
                          [&] { return DrawLuminanceBar(figures->markerX); });
     ShowColour(figures->average, lblColour_, 0);
     ShowColour(figures->contra, lblNegativecolour_, 3);
-    if (!DrawReportingFailure(owner_.UserPrompter(), "Analysis.DrawHueHistogram",
+    if (!DrawReportingFailure(document_.UserPrompter(), "Analysis.DrawHueHistogram",
                               [&] { return DrawHueHistogram(figures->hueHistogram); })) {
         DrawNoDataMark();
     }
@@ -190,7 +194,7 @@ void AnalysisWindow::DrawNoDataMark() {
 }
 
 void AnalysisWindow::AutoUpdateClicked(bool on) {
-    owner_.Settings().updateAnalysis = on;
+    document_.Settings().updateAnalysis = on;
     cmdUpdate_->setEnabled(!on);
     // Following from now on starts from the solution as it is now.
     if (on) {
@@ -200,12 +204,13 @@ void AnalysisWindow::AutoUpdateClicked(bool on) {
 
 void AnalysisWindow::closeEvent(QCloseEvent* event) {
     // From now on the redraws leave the window alone; it is deleted once closed.
-    owner_.SetHideAnalysis(true);
+    document_.SetHideAnalysis(true);
     event->accept();
 }
 
-void ShowAnalysisWindow(MainWindow& window) {
-    for (AnalysisWindow* open : window.findChildren<AnalysisWindow*>(Qt::FindDirectChildrenOnly)) {
+void ShowAnalysisWindow(LightingDocument& document, WindowServices& window) {
+    for (AnalysisWindow* open :
+         window.HostWidget().findChildren<AnalysisWindow*>(Qt::FindDirectChildrenOnly)) {
         // A window that was just closed waits hidden for its deletion: it does not count.
         if (open->isVisible()) {
             open->raise();
@@ -213,10 +218,10 @@ void ShowAnalysisWindow(MainWindow& window) {
             return;
         }
     }
-    auto* analysis = new AnalysisWindow(window);
+    auto* analysis = new AnalysisWindow(document, window);
     analysis->Open();
     // The radiance road's figures stand under it, in a window of their own.
-    ShowFidelityPanel(window, *analysis);
+    ShowFidelityPanel(document, window, *analysis);
 }
 
 }  // namespace hv

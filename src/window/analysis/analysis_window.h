@@ -10,7 +10,8 @@
 
 namespace hv {
 
-class MainWindow;
+class LightingDocument;
+class WindowServices;
 class PictureBox;
 
 /// The "Lightdome analysis" window: the colours of the current lighting solution (the average
@@ -19,7 +20,7 @@ class PictureBox;
 /// histogram with its peaks. A fixed 306 x 378 tool window beside the main window, not modal;
 /// a child of the main window, deleted when closed.
 ///
-/// While it is open the main window's HideAnalysis is false, so that a viewport redraw asks it
+/// While it is open the document's HideAnalysis is false, so that a viewport redraw asks it
 /// to reload (with "Auto-update" on); closing it, by "Ok" or its close box, sets HideAnalysis
 /// back to true.
 class AnalysisWindow : public QWidget {
@@ -28,14 +29,15 @@ class AnalysisWindow : public QWidget {
     static constexpr int kWidth = 306;
     static constexpr int kHeight = 378;
 
-    explicit AnalysisWindow(MainWindow& owner);
+    /// A child of the window's host widget; both are borrowed.
+    AnalysisWindow(LightingDocument& document, WindowServices& window);
 
     /// Shows the window beside the main window (its top at the main window's top, its left at
     /// the main window's right edge), sets "Auto-update" from the settings, marks the window open
     /// (HideAnalysis false) and reloads.
     void Open();
 
-    /// Recomputes and redraws everything from the main window's solution and wrapper image.
+    /// Recomputes and redraws everything from the document's solution and wrapper image.
     /// False, with nothing changed, when there is no solution.
     bool Reload();
 
@@ -63,7 +65,8 @@ class AnalysisWindow : public QWidget {
     /// "Auto-update" and "Update" as the settings say (on opening, after a reset).
     void ShowAutoUpdateSetting();
 
-    MainWindow& owner_;
+    LightingDocument& document_;
+    WindowServices& window_;
     QLabel* lblColour_ = nullptr;
     QLabel* lblNegativecolour_ = nullptr;
     std::array<QLineEdit*, 6> txtRGB_{};
@@ -75,8 +78,8 @@ class AnalysisWindow : public QWidget {
     QPushButton* cmdOK_ = nullptr;
 };
 
-/// Opens the lightdome analysis window of `window` without waiting, or brings it forward when
-/// it is open already.
-void ShowAnalysisWindow(MainWindow& window);
+/// Opens the lightdome analysis window of `document` beside `window` without waiting, or brings
+/// it forward when it is open already.
+void ShowAnalysisWindow(LightingDocument& document, WindowServices& window);
 
 }  // namespace hv

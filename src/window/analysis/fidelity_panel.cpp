@@ -14,7 +14,8 @@
 #include "window/analysis/fidelity_tracker.h"
 #include "window/analysis/figure_lines.h"
 #include "window/analysis/sphere_preview_view.h"
-#include "window/main/main_window.h"
+#include "window/document/lighting_document.h"
+#include "window/document/window_services.h"
 
 namespace hv {
 namespace {
@@ -59,11 +60,12 @@ PanelPlacement DockedPanelPlacement(const QRect& analysis, int wantedHeight, int
     return {QPoint(analysis.left(), top), height};
 }
 
-FidelityPanel::FidelityPanel(MainWindow& owner, AnalysisWindow& analysis)
-    : QWidget(&owner, Qt::Tool),
-      owner_(owner),
+FidelityPanel::FidelityPanel(LightingDocument& document, WindowServices& window,
+                             AnalysisWindow& analysis)
+    : QWidget(&window.HostWidget(), Qt::Tool),
+      document_(document),
       analysis_(&analysis),
-      tracker_(&FidelityTrackerOf(owner)) {
+      tracker_(&FidelityTrackerOf(document, window)) {
     setObjectName(QStringLiteral("FidelityPanel"));
     setWindowTitle(QStringLiteral("Lighting fidelity"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -106,7 +108,7 @@ FidelityPanel::FidelityPanel(MainWindow& owner, AnalysisWindow& analysis)
     connect(tracker_, &FidelityTracker::PreviewChanged, this, [this] { ShowPreview(); });
     // Auto-update: the redraw that asks the analysis window to reload has told the tracker of
     // the change already; the panel takes whatever it measures for that state.
-    connect(&owner_, &MainWindow::AnalysisRefreshRequested, this, [this] {
+    connect(&document_, &LightingDocument::AnalysisRefreshRequested, this, [this] {
         wanted_ = tracker_->RedrawGeneration();
         ShowReading();
     });
@@ -197,7 +199,7 @@ void FidelityPanel::ShowReading() {
         lines << QString::fromStdString(line);
     text_->SetLines(lines.join(QLatin1Char('\n')));
     // The curves follow the cell rule that measured these figures.
-    plot_->SetRegionEnergies(owner_.RadianceState().settings.cellRule == "region");
+    plot_->SetRegionEnergies(document_.RadianceState().settings.cellRule == "region");
     if (reading->hasMap && reading->hasSolution)
         plot_->SetSolutionPoint(QPointF(double(reading->lights), reading->figures.diffuseError));
     else
@@ -219,7 +221,7 @@ void FidelityPanel::ShowReading() {
 }
 
 void FidelityPanel::ShowCurve() {
-    plot_->SetRegionEnergies(owner_.RadianceState().settings.cellRule == "region");
+    plot_->SetRegionEnergies(document_.RadianceState().settings.cellRule == "region");
     plot_->SetCurve(tracker_->Curve());
 }
 
@@ -239,14 +241,16 @@ void FidelityPanel::ShowPreview() {
     }
 }
 
-void ShowFidelityPanel(MainWindow& window, AnalysisWindow& analysis) {
-    for (FidelityPanel* open : window.findChildren<FidelityPanel*>(Qt::FindDirectChildrenOnly)) {
+void ShowFidelityPanel(LightingDocument& document, WindowServices& window,
+                       AnalysisWindow& analysis) {
+    for (FidelityPanel* open :
+         window.HostWidget().findChildren<FidelityPanel*>(Qt::FindDirectChildrenOnly)) {
         if (open->isVisible()) {
             open->Reload();
             return;
         }
     }
-    auto* panel = new FidelityPanel(window, analysis);
+    auto* panel = new FidelityPanel(document, window, analysis);
     panel->show();
     panel->Reload();
 }

@@ -11,7 +11,8 @@
 
 namespace hv {
 
-class MainWindow;
+class LightingDocument;
+class WindowServices;
 class AnalysisWindow;
 class ErrorCurvePlot;
 class FidelityTracker;
@@ -44,14 +45,15 @@ PanelPlacement DockedPanelPlacement(const QRect& analysis, int wantedHeight, int
 /// The sections stand in a scroll area, so that the window fits under the analysis window on a
 /// short screen and its figures may grow without pushing it past the screen's foot.
 ///
-/// The work is the main window's FidelityTracker's, done off the interface thread; the panel
+/// The work is the document's FidelityTracker's, done off the interface thread; the panel
 /// shows what the tracker delivers for the state it last asked for (never a later one while
 /// "Auto-update" is off). While the figures for that state are on their way, the earlier ones
 /// stay on show; "Measuring..." only before the first.
 class FidelityPanel : public QWidget {
     Q_OBJECT
   public:
-    FidelityPanel(MainWindow& owner, AnalysisWindow& analysis);
+    /// A child of the window's host widget; all three are borrowed.
+    FidelityPanel(LightingDocument& document, WindowServices& window, AnalysisWindow& analysis);
     ~FidelityPanel() override;
 
     /// Measures the current solution on the wrapper image's radiance, whatever was measured
@@ -82,7 +84,7 @@ class FidelityPanel : public QWidget {
     void ShowPreview();
     void Dock();
 
-    MainWindow& owner_;
+    LightingDocument& document_;
     // Held as a widget: its events reach the filter while its own destructor runs, when it is
     // no longer an AnalysisWindow.
     QPointer<QWidget> analysis_;
@@ -101,6 +103,7 @@ class FidelityPanel : public QWidget {
 };
 
 /// Opens the fidelity panel under `analysis`, or reloads it when it is open already.
-void ShowFidelityPanel(MainWindow& window, AnalysisWindow& analysis);
+void ShowFidelityPanel(LightingDocument& document, WindowServices& window,
+                       AnalysisWindow& analysis);
 
 }  // namespace hv

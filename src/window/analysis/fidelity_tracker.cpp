@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <mutex>
 
-#include "window/main/main_window.h"
+#include "window/document/lighting_document.h"
+#include "window/document/window_services.h"
 
 namespace hv {
 
@@ -79,9 +80,10 @@ QString StatusFigureText(double diffuseError) {
     return QStringLiteral("Diffuse %1 %").arg(percent, 0, 'f', decimals);
 }
 
-FidelityTracker::FidelityTracker(MainWindow& owner)
-    : QObject(&owner),
-      owner_(owner),
+FidelityTracker::FidelityTracker(LightingDocument& document, WindowServices& window)
+    : QObject(&window.HostWidget()),
+      document_(document),
+      window_(window),
       executor_(ThreadPoolExecutor()),
       mailbox_(std::make_shared<Mailbox>()) {
     setObjectName(QStringLiteral("FidelityTracker"));
@@ -100,7 +102,7 @@ bool FidelityTracker::Working() const {
 
 std::uint64_t FidelityTracker::Follow() {
     ++generation_;
-    const ImageBuffer& buffer = owner_.Buffer();
+    const ImageBuffer& buffer = document_.Buffer();
     const RadianceMap& radiance = buffer.Radiance();
     if (buffer.IsEmpty() || radiance.Empty() || radiance.Width() != buffer.Width() ||
         radiance.Height() != buffer.Height()) {
@@ -113,7 +115,7 @@ std::uint64_t FidelityTracker::Follow() {
     // the one thing here that grows with the map, and no meter work.
     if (!map_ || !(*map_ == radiance))
         TakeMap(radiance);
-    Solution solution = owner_.GetSolution();
+    Solution solution = document_.GetSolution();
     if (solution.empty()) {
         waiting_.reset();
         lastInput_.reset();
@@ -122,7 +124,7 @@ std::uint64_t FidelityTracker::Follow() {
         StartWork();  // the pictures of the map need no solution
         return generation_;
     }
-    waiting_ = SolutionInput{generation_, std::move(solution), owner_.RadianceState()};
+    waiting_ = SolutionInput{generation_, std::move(solution), document_.RadianceState()};
     lastInput_ = waiting_;
     StartWork();
     return generation_;
@@ -194,7 +196,7 @@ void FidelityTracker::SetStatusFigure(const QString& text) {
     if (text == statusFigure_)
         return;
     statusFigure_ = text;
-    owner_.SetStandingDetail(statusFigure_);
+    window_.SetStandingDetail(statusFigure_);
     emit StatusFigureChanged(statusFigure_);
 }
 
@@ -318,16 +320,17 @@ void FidelityTracker::Poll() {
         poll_.stop();
 }
 
-FidelityTracker& FidelityTrackerOf(MainWindow& window) {
-    if (auto* tracker = window.findChild<FidelityTracker*>(QString(), Qt::FindDirectChildrenOnly))
+FidelityTracker& FidelityTrackerOf(LightingDocument& document, WindowServices& window) {
+    if (auto* tracker =
+            window.HostWidget().findChild<FidelityTracker*>(QString(), Qt::FindDirectChildrenOnly))
         return *tracker;
-    return *new FidelityTracker(window);
+    return *new FidelityTracker(document, window);
 }
 
-void FollowFidelity(MainWindow& window) {
+void FollowFidelity(LightingDocument& document, WindowServices& window) {
     if (window.IsShutDown())
         return;
-    FidelityTrackerOf(window).FollowRedraw();
+    FidelityTrackerOf(document, window).FollowRedraw();
 }
 
 }  // namespace hv

@@ -20,7 +20,8 @@
 
 namespace hv {
 
-class MainWindow;
+class LightingDocument;
+class WindowServices;
 
 /// Runs a task away from the interface thread. The window's default hands it to a worker of the
 /// program's thread pool; tests hold the tasks and run them when they choose.
@@ -55,8 +56,8 @@ QString StatusFigureText(double diffuseError);
 /// The sphere preview's sphere size in the window (the picture is 4 s + 40 by 2 s + 24 pixels).
 inline constexpr int kWindowPreviewSize = 128;
 
-/// Follows the main window's solution and radiance map with the fidelity meter, off the interface
-/// thread. One per main window (FidelityTrackerOf), told of every change by the viewport redraw
+/// Follows the document's solution and radiance map with the fidelity meter, off the interface
+/// thread. One per window (FidelityTrackerOf), told of every change by the viewport redraw
 /// (FollowFidelity), which every command that changes the solution or the map ends with.
 ///
 /// On the interface thread it only copies the solution and the energy state and compares the map
@@ -74,7 +75,9 @@ inline constexpr int kWindowPreviewSize = 128;
 class FidelityTracker : public QObject {
     Q_OBJECT
   public:
-    explicit FidelityTracker(MainWindow& owner);
+    /// A child of the window's host widget; both are borrowed. The newest figure goes to the
+    /// window's status line (SetStandingDetail).
+    FidelityTracker(LightingDocument& document, WindowServices& window);
     ~FidelityTracker() override;
 
     /// Replaces the executor (tests); work already handed out still reports back.
@@ -142,7 +145,8 @@ class FidelityTracker : public QObject {
     void StartSolutionTask();
     void Poll();
 
-    MainWindow& owner_;
+    LightingDocument& document_;
+    WindowServices& window_;
     BackgroundExecutor executor_;
     std::shared_ptr<Mailbox> mailbox_;
     QTimer poll_;
@@ -170,10 +174,11 @@ class FidelityTracker : public QObject {
     QString statusFigure_;
 };
 
-/// The tracker of `window`, made on first use.
-FidelityTracker& FidelityTrackerOf(MainWindow& window);
+/// The tracker of `document` shown in `window`, made on first use.
+FidelityTracker& FidelityTrackerOf(LightingDocument& document, WindowServices& window);
 
-/// Tells the tracker that the window may have changed (the viewport redraw calls it).
-void FollowFidelity(MainWindow& window);
+/// Tells the tracker that the document may have changed (the viewport redraw calls it); nothing
+/// once the window has shut down.
+void FollowFidelity(LightingDocument& document, WindowServices& window);
 
 }  // namespace hv

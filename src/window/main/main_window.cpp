@@ -6,6 +6,10 @@
 
 #include "settings/settings_file.h"
 #include "window/analysis/fidelity_tracker.h"
+#include "window/commands/display_commands.h"
+#include "window/commands/filter_commands.h"
+#include "window/commands/image_file_commands.h"
+#include "window/commands/solution_commands.h"
 #include "window/info/about_window.h"
 #include "window/main/enable_form.h"
 #include "window/main/image_buffer_view.h"
@@ -17,32 +21,12 @@
 #include "window/widgets/picture_box.h"
 
 namespace hv {
-namespace {
-
-/// The flag's value before the call; 0 clears it, 1 sets it, anything else leaves it.
-bool QueryFlag(bool& flag, std::uint8_t newValue) {
-    const bool old = flag;
-    if (newValue == 0) {
-        flag = false;
-    } else if (newValue == 1) {
-        flag = true;
-    }
-    return old;
-}
-
-bool IsLetter(std::string_view text, char upper) {
-    return text.size() == 1 && std::toupper(static_cast<unsigned char>(text[0])) == upper;
-}
-
-}  // namespace
 
 MainWindow::MainWindow(ProgramFolder folder, Prompter& prompter, MainWindowServices services)
     : folder_(std::move(folder)),
       prompter_(prompter),
       services_(std::move(services)),
-      // One generator for the whole run, seeded from the clock before anything draws from it.
-      random_(RandomGenerator::FromClock()),
-      undoStore_(folder_.SolutionUndoFolder(), std::string(kProgramVersion), prompter_) {
+      document_(folder_, prompter_) {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Halvane"));
     // A fixed single border with a minimise button and no maximise button.
@@ -56,11 +40,12 @@ MainWindow::MainWindow(ProgramFolder folder, Prompter& prompter, MainWindowServi
     BuildControls();
     ConnectMenuCommands();
     ConnectToolbarCommands();
+    ConnectDocument();
     // Key preview: the window sees every key before the control that has the focus.
     QCoreApplication::instance()->installEventFilter(this);
 
     // The image buffer reports the progress of its long operations on the status line.
-    buffer_.SetProgressCallback([this](int percent, std::string_view description) {
+    document_.Buffer().SetProgressCallback([this](int percent, std::string_view description) {
         ShowStatus(QString(), QString::fromUtf8(description.data(), qsizetype(description.size())),
                    percent);
     });
@@ -68,7 +53,7 @@ MainWindow::MainWindow(ProgramFolder folder, Prompter& prompter, MainWindowServi
 
 MainWindow::~MainWindow() {
     QCoreApplication::instance()->removeEventFilter(this);
-    buffer_.SetProgressCallback({});
+    document_.Buffer().SetProgressCallback({});
 }
 
 void MainWindow::BuildControls() {
@@ -101,9 +86,17 @@ void MainWindow::BuildControls() {
             &MainWindow::BufferWheelScrolled);
 
     menus_ = std::make_unique<MainMenus>(*menuBar());
-    viewportTools_ = new ViewportTools(*this, *viewport_);
-    heldSimulation_ = new HeldSimulation(*this, *toolbarSolution_);
+    viewportTools_ = new ViewportTools(document_, *this, renderer_, *viewport_);
+    heldSimulation_ = new HeldSimulation(document_, *this, *toolbarSolution_);
     ShowViewportPicture();
+}
+
+void MainWindow::ConnectDocument() {
+    // The sample drawing keeps the item up to date only while the samples are shown; edits
+    // while they are hidden would otherwise leave an old count in the menu.
+    connect(&document_, &LightingDocument::SolutionChanged, this, &MainWindow::ShowSolutionCount);
+    connect(&document_, &LightingDocument::Notice, this,
+            [this](const QString& text) { ShowStatus(text, QString(), 1); });
 }
 
 ToolbarWidget* MainWindow::Toolbar(ToolbarKind kind) const {
@@ -116,32 +109,6 @@ ToolbarWidget* MainWindow::Toolbar(ToolbarKind kind) const {
             break;
     }
     return toolbarSolution_;
-}
-
-bool MainWindow::IsSolution(std::uint8_t bytNewValue) {
-    return QueryFlag(blnIsSolution_, bytNewValue);
-}
-
-bool MainWindow::IsSolutionSaved(std::uint8_t bytNewValue) {
-    return QueryFlag(blnIsSolutionSaved_, bytNewValue);
-}
-
-bool MainWindow::IsSelection(std::uint8_t bytNewValue) {
-    return QueryFlag(blnIsSelection_, bytNewValue);
-}
-
-std::optional<QPoint> MainWindow::GetSelCorner(std::string_view aOrB) const {
-    return IsLetter(aOrB, 'A') ? varSelCornerA_ : varSelCornerB_;
-}
-
-std::optional<QPoint> MainWindow::SelCorner(std::string_view strCharCorner,
-                                            std::optional<QPoint> newCoordinates) {
-    std::optional<QPoint>& corner = IsLetter(strCharCorner, 'B') ? varSelCornerB_ : varSelCornerA_;
-    const std::optional<QPoint> present = corner;
-    if (newCoordinates) {
-        corner = newCoordinates;
-    }
-    return present;
 }
 
 bool MainWindow::ShowStatus(const QString& strMessage, const QString& strDetail, int bytProgress) {
@@ -210,18 +177,20 @@ bool MainWindow::RedrawViewport(RedrawMode mode) {
     // Every command that changes the solution or the map ends with a redraw: the one place the
     // fidelity figures (status line, analysis window) learn of it. Hands work out, measures
     // nothing.
-    FollowFidelity(*this);
+    FollowFidelity(document_, *this);
     if (mode.rebuild) {
         // Commands that switch the buffer's progress reports off (crop, the environment switch,
         // the character keys) rely on the full redraw that follows them to switch them on.
-        buffer_.SetFireProgressEvent(true);
+        document_.Buffer().SetFireProgressEvent(true);
     }
     if (bufferView_->isVisible()) {
         // The buffer's own view shows the image as it is now.
-        bufferView_->SetPicture(ToQImage(buffer_));
+        bufferView_->SetPicture(ToQImage(document_.Buffer()));
     }
     const RedrawReport report = renderer_.RedrawViewport(
-        ViewportScene{buffer_, solution_.View(), settings_, toggles_, hideAnalysis_}, mode);
+        ViewportScene{document_.Buffer(), document_.SolutionView(), document_.Settings(),
+                      document_.GetDisplaySettings(), document_.HideAnalysis()},
+        mode);
     if (!report.drawn) {
         return false;
     }
@@ -232,7 +201,7 @@ bool MainWindow::RedrawViewport(RedrawMode mode) {
         ApplySolutionInfo(*report.solutionInfo);
     }
     if (report.refreshAnalysis) {
-        emit AnalysisRefreshRequested();
+        document_.RequestAnalysisRefresh();
     }
     RunPendingEvents();
     return true;
@@ -242,19 +211,9 @@ void MainWindow::ShowViewportPicture() {
     viewport_->SetPicture(renderer_.Picture());
 }
 
-bool MainWindow::SetSolution(Solution newSolution) {
-    if (!solution_.SetSolution(std::move(newSolution))) {
-        return false;
-    }
-    // The sample drawing keeps the item up to date only while the samples are shown; edits
-    // while they are hidden would otherwise leave an old count in the menu.
-    ShowSolutionCount();
-    return true;
-}
-
 void MainWindow::ShowSolutionCount() {
-    ApplySolutionInfo(solution_.HasSolution()
-                          ? SolutionInfo{true, std::to_string(solution_.Count())}
+    ApplySolutionInfo(document_.HasSolution()
+                          ? SolutionInfo{true, std::to_string(document_.SolutionCount())}
                           : SolutionInfo{});
 }
 
@@ -267,25 +226,6 @@ void MainWindow::ApplySolutionInfo(const SolutionInfo& info) {
 
 void MainWindow::RunPendingEvents() {
     QCoreApplication::processEvents();
-}
-
-void MainWindow::StoreSolutionUndoLevel() {
-    currentUndoLevel_ = undoStore_.SaveUndoLevel(solution_.GetSolution(), currentUndoLevel_ + 1);
-    // The store dropped its redo branch; what was kept beside those levels goes with them.
-    exactUndo_.DropFrom(currentUndoLevel_);
-    const Status& saved = undoStore_.LastSaveStatus();
-    if (saved) {
-        undoWarningShown_ = false;
-        return;
-    }
-    // Once until a level is stored again: a full disk would otherwise cover every later
-    // notice with the same warning. The work itself goes on without that undo level.
-    if (!undoWarningShown_) {
-        undoWarningShown_ = true;
-        ShowStatus(QStringLiteral("Solution undo level not stored: ") +
-                       QString::fromStdString(saved.message()),
-                   QString(), 1);
-    }
 }
 
 QImage MainWindow::Artwork(const char* fileName) const {

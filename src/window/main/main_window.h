@@ -13,17 +13,15 @@
 #include <vector>
 
 #include "base/prompter.h"
-#include "base/random.h"
-#include "core/solution_holder.h"
-#include "core/undo/undo_store.h"
 #include "display/display_toggles.h"
 #include "display/viewport_renderer.h"
 #include "files/image_files.h"
 #include "files/program_folder.h"
 #include "imaging/image_buffer.h"
 #include "settings/app_settings.h"
+#include "window/document/lighting_document.h"
+#include "window/document/window_services.h"
 #include "window/info/about_window.h"
-#include "window/main/exact_undo_levels.h"
 #include "window/main/main_menus.h"
 #include "window/main/manual.h"
 #include "window/main/radiance_commands.h"
@@ -33,7 +31,11 @@
 
 namespace hv {
 
+class FilterCommands;
 class HeldSimulation;
+class DisplayCommands;
+class ImageFileCommands;
+class SolutionCommands;
 struct LightingColour;
 struct LightingDataContext;
 class ImageBufferView;
@@ -47,11 +49,12 @@ struct MainWindowServices {
     UrlOpener openUrl = DesktopUrlOpener();
 };
 
-/// The main window: the program itself. It owns the model state for the whole run: the wrapper
-/// image (`Buffer`), the lighting solution, the settings record, the solution undo store, the
-/// five display toggles, the current viewport tool, the solution undo counter, the analysis
-/// window's flag, the simulation stop request and the program's one random generator. Other
-/// windows and commands reach that state only through the members below.
+/// The main window: it shows a LightingDocument (the wrapper image, the solution, the settings,
+/// the undo store, ...; see Document) and offers the others what they ask of a window
+/// (WindowServices: the status line, the viewport redraw, the run state). It keeps what belongs
+/// to the window: its controls, the current viewport tool, the simulation stop request, crop
+/// selection and inspect mode, and the shutdown. The state forwarders below (Buffer, Settings,
+/// GetSolution, ...) reach into the document for the window's tests.
 ///
 /// Its controls, from the top: the File/Display toolbar, the Filters/Effects toolbar, the
 /// viewport, the Solution toolbar and the status line (LayoutMainWindow places them), under the
@@ -59,16 +62,18 @@ struct MainWindowServices {
 /// progress reports and RedrawViewport let pending window events run, so a handler can be
 /// entered again while another one works: long commands disable the controls (EnableForm).
 ///
-/// The implementation is split by feature: main_window.cpp (state, redraw, status line, form
+/// The command families over the document live in window/commands (filters, solution edits,
+/// image files, display toggles);
+/// the rest are still here, split by feature: main_window.cpp (redraw, status line, form
 /// enabling), main_window_layout.cpp, main_window_startup.cpp (start-up and shutdown),
 /// main_window_menus.cpp (wiring of the menu commands), main_window_image_commands.cpp,
-/// main_window_solution_commands.cpp (lighting data, solution undo, locks),
+/// main_window_solution_commands.cpp (lighting data, analysis window, preferences),
 /// main_window_solution_toolbar.cpp (samplers and reductions), main_window_filter_commands.cpp
-/// (the Filters menu and the Filters/Effects toolbar), main_window_toolbar_commands.cpp (the
+/// (wiring of the Filters menu, the Filters/Effects toolbar), main_window_toolbar_commands.cpp (the
 /// toolbars' releases, the File/Display toolbar), main_window_modes.cpp (environment switch,
 /// crop selection, inspect mode, the character keys), main_window_saved_images.cpp (palette and
 /// default image, intensity analysis) and main_window_help.cpp (manual, About, Credits).
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public WindowServices {
     Q_OBJECT
   public:
     /// Builds the window and its controls; nothing is loaded or shown until Startup. `prompter`
@@ -86,43 +91,45 @@ class MainWindow : public QMainWindow {
     // --- the solution and the display toggles ------------------------------------------------
 
     /// A copy of the current solution (empty: none).
-    Solution GetSolution() const { return solution_.GetSolution(); }
+    Solution GetSolution() const { return document_.GetSolution(); }
     /// Replaces the solution with a copy; false (and nothing changed) for more samples than a
     /// solution holds. The solution-info item shows the new count at once, also while the
     /// samples are hidden and no redraw draws them.
-    bool SetSolution(Solution newSolution);
+    bool SetSolution(Solution newSolution) { return document_.SetSolution(std::move(newSolution)); }
     /// A copy of the display toggles.
-    DisplayToggles GetDisplaySettings() const { return toggles_; }
-    void SetDisplaySettings(const DisplayToggles& toggles) { toggles_ = toggles; }
-
-    /// Each returns its flag as it was; then 0 clears it, 1 sets it, anything else (2) leaves it.
-    bool IsSolution(std::uint8_t bytNewValue);
-    bool IsSolutionSaved(std::uint8_t bytNewValue);
-    bool IsSelection(std::uint8_t bytNewValue);
-
-    /// The corners of the selection window in viewport pixels; nothing when cleared.
-    std::optional<QPoint> GetSelCorner(std::string_view aOrB) const;
-    /// Returns the present point of corner "B" (any case; any other text means "A") and then,
-    /// when `newCoordinates` holds a point, moves the corner there.
-    std::optional<QPoint> SelCorner(std::string_view strCharCorner,
-                                    std::optional<QPoint> newCoordinates);
-    /// Clears both corners of the selection window.
-    void ClearSelCorners() {
-        varSelCornerA_.reset();
-        varSelCornerB_.reset();
+    DisplayToggles GetDisplaySettings() const { return document_.GetDisplaySettings(); }
+    void SetDisplaySettings(const DisplayToggles& toggles) {
+        document_.SetDisplaySettings(toggles);
     }
 
-    const std::string& CurrentTool() const { return currentTool_; }
+    /// Each returns its flag as it was; then 0 clears it, 1 sets it, anything else (2) leaves it.
+    bool IsSolution(std::uint8_t bytNewValue) { return document_.IsSolution(bytNewValue); }
+    bool IsSolutionSaved(std::uint8_t bytNewValue) {
+        return document_.IsSolutionSaved(bytNewValue);
+    }
+    bool IsSelection(std::uint8_t bytNewValue) { return document_.IsSelection(bytNewValue); }
+
+    /// The corners of the selection window (see LightingDocument::SelCorner).
+    std::optional<QPoint> GetSelCorner(std::string_view aOrB) const {
+        return document_.GetSelCorner(aOrB);
+    }
+    std::optional<QPoint> SelCorner(std::string_view strCharCorner,
+                                    std::optional<QPoint> newCoordinates) {
+        return document_.SelCorner(strCharCorner, newCoordinates);
+    }
+    void ClearSelCorners() { document_.ClearSelCorners(); }
+
+    const std::string& CurrentTool() const override { return currentTool_; }
     /// Choosing any other tool during crop selection ends it: its surface leaves the viewport
     /// and nothing is cropped.
     void SetCurrentTool(std::string tool);
-    long CurrentUndoLevel() const { return currentUndoLevel_; }
-    void SetCurrentUndoLevel(long level) { currentUndoLevel_ = level; }
-    bool HideAnalysis() const { return hideAnalysis_; }
-    void SetHideAnalysis(bool hide) { hideAnalysis_ = hide; }
-    bool StopSimulation() const { return blnStopSimulation_; }
+    long CurrentUndoLevel() const { return document_.CurrentUndoLevel(); }
+    void SetCurrentUndoLevel(long level) { document_.SetCurrentUndoLevel(level); }
+    bool HideAnalysis() const { return document_.HideAnalysis(); }
+    void SetHideAnalysis(bool hide) { document_.SetHideAnalysis(hide); }
+    bool StopSimulation() const override { return blnStopSimulation_; }
     /// True once the shutdown sequence has run: nothing may be stored or drawn any more.
-    bool IsShutDown() const { return shutDown_; }
+    bool IsShutDown() const override { return shutDown_; }
     /// True while a radiance command's work runs on a worker thread (Relax lights, Fit light
     /// energies): the controls but File > Quit are disabled, the toolbars veiled, character
     /// keys ignored (they would change the image under the work), and Esc asks it to stop.
@@ -130,60 +137,60 @@ class MainWindow : public QMainWindow {
     /// Whether the running background work was asked to stop (Esc, or the shutdown).
     bool WorkStopRequested() const { return stopWork_; }
     /// True while the intensity analysis panel (F5) covers the viewport, until a redraw.
-    bool HistogramPanelShown() const { return histogramPanelShown_; }
-    void SetStopSimulation(bool stop) { blnStopSimulation_ = stop; }
+    bool HistogramPanelShown() const override { return histogramPanelShown_; }
+    void SetStopSimulation(bool stop) override { blnStopSimulation_ = stop; }
 
-    // --- the model the window owns -----------------------------------------------------------
+    // --- the document the window shows ---------------------------------------------------------
 
-    ImageBuffer& Buffer() { return buffer_; }
-    const ImageBuffer& Buffer() const { return buffer_; }
-    AppSettings& Settings() { return settings_; }
-    const AppSettings& Settings() const { return settings_; }
-    UndoStore& SolutionUndo() { return undoStore_; }
-    RandomGenerator& Random() { return random_; }
+    LightingDocument& Document() { return document_; }
+    const LightingDocument& Document() const { return document_; }
+    ImageBuffer& Buffer() { return document_.Buffer(); }
+    const ImageBuffer& Buffer() const { return document_.Buffer(); }
+    AppSettings& Settings() { return document_.Settings(); }
+    const AppSettings& Settings() const { return document_.Settings(); }
+    UndoStore& SolutionUndo() { return document_.SolutionUndo(); }
+    RandomGenerator& Random() { return document_.Random(); }
     Prompter& UserPrompter() { return prompter_; }
     const ProgramFolder& Folder() const { return folder_; }
-    /// The radiance road's settings and its last energy-balanced sampling.
-    RadianceCommandState& RadianceState() { return radiance_; }
-    const RadianceCommandState& RadianceState() const { return radiance_; }
-    /// The radiance settings file beside the settings file.
-    std::filesystem::path RadianceSettingsFile() const;
-    /// Writes the radiance settings file; a failure is told to the user.
-    void SaveRadianceState();
+    RadianceCommandState& RadianceState() { return document_.RadianceState(); }
+    const RadianceCommandState& RadianceState() const { return document_.RadianceState(); }
+    std::filesystem::path RadianceSettingsFile() const { return document_.RadianceSettingsFile(); }
+    void SaveRadianceState() { document_.SaveRadianceState(); }
 
     // --- services for the commands -----------------------------------------------------------
 
     /// Writes to the status line (see StatusLine::ShowStatus), shows it and lets pending window
     /// events run. A notice is ShowStatus(text, "", 1); a progress step ShowStatus("", step,
     /// percent). Always true.
-    bool ShowStatus(const QString& strMessage, const QString& strDetail, int bytProgress);
+    bool ShowStatus(const QString& strMessage, const QString& strDetail, int bytProgress) override;
     /// A figure that stands in the status line's detail zone while nothing else needs it (the
     /// fidelity meter's diffuse error): drawn at once unless a step's progress is on show, and
     /// again when that progress leaves. Empty: none (the zone is blanked if it showed one).
-    void SetStandingDetail(const QString& text);
+    void SetStandingDetail(const QString& text) override;
     const QString& StandingDetail() const { return standingDetail_; }
     /// Enables or disables every control of this window but the ones named in `exceptions`
     /// (see hv::EnableForm).
-    bool EnableForm(const QStringList& exceptions, bool blnEnabled);
+    bool EnableForm(const QStringList& exceptions, bool blnEnabled) override;
     /// The one redraw of the viewport (see ViewportRenderer::RedrawViewport): shows the new
     /// picture, keeps the solution-info item up to date, asks an open analysis window to reload
     /// and lets pending window events run. False when there is no wrapper image.
-    bool RedrawViewport(RedrawMode mode);
+    bool RedrawViewport(RedrawMode mode) override;
     /// Places the toolbars, the viewport and the status line from the settings (dome size and
     /// toolbar heights) and sizes the window to them.
-    void LayoutMainWindow();
+    void LayoutMainWindow() override;
     /// Takes the clipboard's picture as the new wrapper image: one image undo level "Paste
     /// image", stretched to the dome, redrawn and written to the backup file. False, with
     /// nothing changed, when the clipboard holds no picture or it cannot be fitted.
     bool PasteImage();
     /// Lets pending window events run once (painting among them).
-    void RunPendingEvents();
+    void RunPendingEvents() override;
     /// Stores the current solution as the next solution undo level and makes it the current
     /// level (CurrentUndoLevel = SaveUndoLevel(solution, CurrentUndoLevel + 1)).
-    void StoreSolutionUndoLevel();
+    void StoreSolutionUndoLevel() { document_.StoreSolutionUndoLevel(); }
 
     /// The action of a menu item or a menu by control name; nullptr for an unknown name.
-    QAction* Action(std::string_view name) const { return menus_->Action(name); }
+    QAction* Action(std::string_view name) const override { return menus_->Action(name); }
+    QWidget& HostWidget() override { return *this; }
     const MainWindowGeometry& Geometry() const { return geometry_; }
     const StatusLine& StatusLinePicture() const { return statusLine_; }
     ViewportRenderer& Renderer() { return renderer_; }
@@ -202,11 +209,6 @@ class MainWindow : public QMainWindow {
     bool KeyPreview() const { return keyPreview_; }
 
   signals:
-    /// A redraw found the analysis window open with automatic updates on: it is to reload.
-    void AnalysisRefreshRequested();
-    /// The settings were replaced as a whole ("Reset preferences ..."): windows that show a
-    /// setting show it again.
-    void SettingsReplaced();
     /// The status line has just been drawn with these arguments (the progress box cleared by
     /// the end of work counts as detail " " with progress 0), before pending events run.
     void StatusShown(const QString& message, const QString& detail, int progress);
@@ -220,6 +222,8 @@ class MainWindow : public QMainWindow {
   private:
     // main_window.cpp
     void BuildControls();
+    /// Follows the document's signals: the solution-info item and the document's notices.
+    void ConnectDocument();
     /// Takes a finished step's name and bar off the detail zone (the frame stays); the standing
     /// detail comes back.
     void ClearProgressBox();
@@ -246,14 +250,9 @@ class MainWindow : public QMainWindow {
     /// tells the reader's reason in a box. A cancelled dialog shows nothing.
     CommandResult RunImportImage();
     void CmdImportImage();
-    void CmdExportImage();
-    void CmdCopyImage();
     void CmdPasteImage();
     void CmdUndoImage();
     void CmdRedoImage();
-    void CmdToggleGrid();
-    void CmdToggleIntensity();
-    void CmdToggleSolution();
 
     // main_window_solution_commands.cpp
     /// What the lighting data reader and writer work on: this window's solution, image,
@@ -263,14 +262,6 @@ class MainWindow : public QMainWindow {
     void CmdSaveSolution();
     /// Save solution with its notices; true when the file was written.
     bool RunSaveSolution();
-    void CmdUndoSolution();
-    void CmdRedoSolution();
-    void StepSolutionUndo(long step, const char* noMoreNotice);
-    void CmdUnlockAll();
-    void CmdLockAll();
-    void CmdInvertLocked();
-    void ChangeLocks(int mode);
-    void CmdDeleteUnlocked();
     void CmdAnalyzeSolution();
     // The radiance road (main_window_radiance_commands.cpp).
     void AddRadianceCommands();
@@ -285,7 +276,7 @@ class MainWindow : public QMainWindow {
     /// positions and the energies that go with them, is kept beside it for this run
     /// (ExactUndoLevels), so that undo and redo give back exactly what was there. The other
     /// commands keep the level files' whole pixels.
-    void StoreRadianceUndoLevel();
+    void StoreRadianceUndoLevel() { document_.StoreRadianceUndoLevel(); }
     /// Solution "Relax lights": the samples relaxed on the radiance map (RelaxSolution) on a
     /// worker thread, with progress, as one solution undo level.
     void CmdRelaxLights();
@@ -302,8 +293,6 @@ class MainWindow : public QMainWindow {
     std::vector<LightingColour> SolutionFileColours();
     /// The wrapper image's radiance, set from its pixels first if it has none of its size.
     const RadianceMap& CommandRadiance();
-    void LoadRadianceState();
-    void CmdSolutionInfo();
     void CmdPreferences();
     /// Display toggle 2 on and 3 off, without a redraw.
     void SolutionViewOn();
@@ -317,16 +306,10 @@ class MainWindow : public QMainWindow {
     void SwitchSolutionTool(const char* tool, Qt::MouseButton mouseButton, const char* notice);
 
     // main_window_filter_commands.cpp
+    /// The Filters menu's items run FilterCommands.
     void ConnectFilterCommands();
-    void RunFilterWithDialog(int row);
-    void CmdEqualizeHistogram();
-    void CmdNegative();
-    void CmdColorize();
-    void CmdDuotone();
-    void CmdGeometricCorrection();
+    /// The Filters/Effects toolbar: its filters (FilterCommands), crop selection, image undo.
     void FiltersToolbarReleased(int button, Qt::MouseButton mouseButton);
-    /// Shows a filter's notice and redraws in full.
-    void FinishFilter(const std::string& notice);
 
     // main_window_toolbar_commands.cpp
     void ConnectToolbarCommands();
@@ -353,9 +336,6 @@ class MainWindow : public QMainWindow {
     void ShowBufferView();
 
     // main_window_saved_images.cpp
-    void CmdCreatePalette();
-    void CmdCreateDefaultWrapper();
-    void SaveImageAsKind(bool palette);
     void CmdIntensityAnalysis();
 
     // main_window_help.cpp
@@ -368,33 +348,18 @@ class MainWindow : public QMainWindow {
     Prompter& prompter_;
     MainWindowServices services_;
 
-    RandomGenerator random_;
-    AppSettings settings_;
-    ImageBuffer buffer_;
-    SolutionHolder solution_;
-    UndoStore undoStore_;
-    DisplayToggles toggles_;
+    LightingDocument document_;
     std::string currentTool_ = "Nothing";
-    long currentUndoLevel_ = 0;
-    // True from the start: the analysis window is closed until it opens itself.
-    bool hideAnalysis_ = true;
     bool blnStopSimulation_ = false;
-    bool blnIsSolution_ = false;
-    bool blnIsSolutionSaved_ = false;
-    bool blnIsSelection_ = false;
-    std::optional<QPoint> varSelCornerA_;
-    std::optional<QPoint> varSelCornerB_;
     bool shutDown_ = false;
     bool histogramPanelShown_ = false;
     bool backgroundWork_ = false;
     std::atomic<bool> stopWork_{false};
-    ExactUndoLevels exactUndo_;
 
     StatusLine statusLine_;
     ViewportRenderer renderer_;
     MainWindowGeometry geometry_;
     std::unique_ptr<MainMenus> menus_;
-    RadianceCommandState radiance_;
     ToolbarWidget* toolbarFileDisplay_ = nullptr;
     ToolbarWidget* toolbarFiltersEffects_ = nullptr;
     ViewportWidget* viewport_ = nullptr;
@@ -407,10 +372,12 @@ class MainWindow : public QMainWindow {
     // A step's progress is on the detail zone until a notice or the end of the work clears it.
     bool progressShown_ = false;
     QString standingDetail_;
-    // A failed solution undo write has been reported and no level was stored since.
-    bool undoWarningShown_ = false;
     ViewportTools* viewportTools_ = nullptr;
     HeldSimulation* heldSimulation_ = nullptr;
+    std::unique_ptr<FilterCommands> filterCommands_;
+    std::unique_ptr<SolutionCommands> solutionCommands_;
+    std::unique_ptr<ImageFileCommands> imageFileCommands_;
+    std::unique_ptr<DisplayCommands> displayCommands_;
     QPointer<AboutWindow> about_;
 };
 

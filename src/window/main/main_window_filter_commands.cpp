@@ -1,238 +1,32 @@
-// The image filters of the Filters menu and of the Filters/Effects toolbar. Each filter
-// procedure records its own image undo level and returns its notice; the commands here collect
-// the parameters (settings dialog, colour picker, settings), keep them and redraw.
+// The Filters menu and the Filters/Effects toolbar: the filters themselves are FilterCommands
+// (window/commands/filter_commands); the toolbar's crop selection and image undo are the
+// window's.
 
-#include <algorithm>
-#include <array>
-
-#include "base/rounding.h"
-#include "imaging/filters/filter_procedures.h"
+#include "window/commands/filter_commands.h"
 #include "window/main/main_window.h"
 
 namespace hv {
-namespace {
-
-using FilterCall = std::string (*)(ImageBuffer& buffer, const AppSettings& settings,
-                                   RandomGenerator& random, double value1, double value2);
-
-/// A Filters menu item that asks for its value first and keeps value 1 in a setting.
-struct FilterDialogCommand {
-    const char* item;
-    const char* title;
-    const char* caption1;
-    double minimum;
-    double maximum;
-    int decimals;
-    const char* help;
-    double (*current)(const AppSettings& settings);
-    void (*keep)(AppSettings& settings, double value);
-    FilterCall apply;
-    /// Caption and (start, minimum, maximum) of a second value; none when the caption is null.
-    const char* caption2 = nullptr;
-    std::array<double, 3> value2{1.0, 0.0, 2.0};
-};
-
-int Whole(double value) {
-    return RoundToInt(value);
-}
-
-const std::array<FilterDialogCommand, 12>& FilterDialogCommands() {
-    static const std::array<FilterDialogCommand, 12> commands{{
-        {"mnuGaussianBlur", "Gaussian blur", "Blur strength", 50, 500, 0,
-         "Control the strenght of the gaussian blur filter.",
-         [](const AppSettings& s) { return double(s.blurRadius); },
-         [](AppSettings& s, double v) { s.blurRadius = std::int16_t(Whole(v)); },
-         [](ImageBuffer& b, const AppSettings&, RandomGenerator&, double v, double) {
-             return ApplyGaussianBlur(b, Whole(v));
-         }},
-        {"mnuWindBlur",
-         "Directional blur",
-         "Blur strength",
-         0,
-         20,
-         0,
-         "",
-         [](const AppSettings& s) { return double(s.windStrength); },
-         [](AppSettings& s, double v) { s.windStrength = std::int16_t(Whole(v)); },
-         [](ImageBuffer& b, const AppSettings&, RandomGenerator&, double v, double angle) {
-             return ApplyDirectionalBlur(b, Whole(v), angle);
-         },
-         "Blur angle",
-         {90, 0, 360}},
-        {"mnuSharpen", "Sharpen filter", "Sharpen radius", 1, 19, 0, "",
-         [](const AppSettings& s) { return double(s.sharpenRadius); },
-         [](AppSettings& s, double v) { s.sharpenRadius = std::int16_t(Whole(v)); },
-         [](ImageBuffer& b, const AppSettings&, RandomGenerator&, double v, double) {
-             return ApplySharpen(b, Whole(v));
-         }},
-        {"mnuUnsharpMask", "Unsharp mask", "Mask aperture", 1, 19, 0, "",
-         [](const AppSettings& s) { return double(s.sharpenRadius); },
-         [](AppSettings& s, double v) { s.sharpenRadius = std::int16_t(Whole(v)); },
-         [](ImageBuffer& b, const AppSettings&, RandomGenerator&, double v, double) {
-             return ApplyUnsharpMask(b, Whole(v));
-         }},
-        {"mnuIntensifyContrast", "Find transitions", "Edge darkness", 0, 100, 0, "",
-         [](const AppSettings& s) { return double(s.scribbleDarkness); },
-         [](AppSettings& s, double v) { s.scribbleDarkness = std::int16_t(Whole(v)); },
-         [](ImageBuffer& b, const AppSettings& s, RandomGenerator&, double v, double) {
-             return ApplyFindTransitions(b, Whole(v), s.scribbleFilter);
-         }},
-        {"mnuGamma", "Gamma adjustment", "Gamma factor", 0, 5, 2, "",
-         [](const AppSettings& s) { return s.gammaFactor; },
-         [](AppSettings& s, double v) { s.gammaFactor = v; },
-         [](ImageBuffer& b, const AppSettings&, RandomGenerator&, double v, double) {
-             return ApplyGamma(b, v);
-         }},
-        {"mnuIntensity", "Intensity adjustment", "Intensity factor", 0, 100, 0, "",
-         [](const AppSettings& s) { return double(s.intensifyFactor); },
-         [](AppSettings& s, double v) { s.intensifyFactor = std::int16_t(Whole(v)); },
-         [](ImageBuffer& b, const AppSettings&, RandomGenerator&, double v, double) {
-             return ApplyIntensity(b, Whole(v));
-         }},
-        {"mnuDetensify", "Intensity adjustment", "Detensity factor", 0, 100, 0, "",
-         [](const AppSettings& s) { return double(s.detensifyFactor); },
-         [](AppSettings& s, double v) { s.detensifyFactor = std::int16_t(Whole(v)); },
-         [](ImageBuffer& b, const AppSettings&, RandomGenerator&, double v, double) {
-             return ApplyIntensity(b, -Whole(v));
-         }},
-        {"mnuHistogramStretch", "Histogram stretch", "Limitational percent", 0, 100, 0, "",
-         [](const AppSettings& s) { return double(s.stretchPercent); },
-         [](AppSettings& s, double v) { s.stretchPercent = std::uint8_t(Whole(v)); },
-         [](ImageBuffer& b, const AppSettings&, RandomGenerator&, double v, double) {
-             return ApplyHistogramStretch(b, Whole(v));
-         }},
-        {"mnuMosaic", "Mosaic filter", "Tile size", 2, 200, 0,
-         "The length and width of the mosaic tiles in pixels.",
-         [](const AppSettings& s) { return double(s.mosaicBlocksize); },
-         [](AppSettings& s, double v) { s.mosaicBlocksize = std::int16_t(Whole(v)); },
-         [](ImageBuffer& b, const AppSettings& s, RandomGenerator&, double v, double) {
-             return ApplyMosaic(b, Whole(v), s.completeSphere);
-         }},
-        {"mnuPosterize", "Posterize filter", "Posterize levels", 3, 255, 0,
-         "Amount of colours to use in posterize reduction.",
-         [](const AppSettings& s) { return double(s.posterizeLevels); },
-         [](AppSettings& s, double v) { s.posterizeLevels = std::uint8_t(Whole(v)); },
-         [](ImageBuffer& b, const AppSettings&, RandomGenerator& r, double v, double) {
-             return ApplyPosterize(b, std::uint8_t(Whole(v)), r);
-         }},
-        {"mnuShiftChannels", "Shift channels", "Shift distance in pixels", 1, 300, 0, "",
-         [](const AppSettings& s) { return double(s.shiftDistance); },
-         [](AppSettings& s, double v) { s.shiftDistance = std::int16_t(Whole(v)); },
-         [](ImageBuffer& b, const AppSettings&, RandomGenerator&, double v, double) {
-             return ApplyChannelShift(b, Whole(v));
-         }},
-    }};
-    return commands;
-}
-
-/// A one-value settings dialog of the Filters/Effects toolbar.
-NumberDialogRequest ToolbarDialog(const char* title, const char* caption,
-                                  std::array<double, 3> value, const char* help) {
-    NumberDialogRequest request;
-    request.title = title;
-    request.captions = {caption, "", "", ""};
-    request.value1 = value;
-    request.captionHelp = {help, "", "", ""};
-    return request;
-}
-
-/// A chosen colour, or nothing for a cancelled picker (or a value that is no colour).
-std::optional<PackedColour> Chosen(const std::optional<std::int32_t>& colour) {
-    if (!colour || *colour < 0 || *colour > 0xFFFFFF) {
-        return std::nullopt;
-    }
-    return *colour;
-}
-
-filters::ColorizeChannels ChannelsOf(const AppSettings& settings) {
-    return {settings.colorizeHue, settings.colorizeSat, settings.colorizeLum};
-}
-
-}  // namespace
 
 void MainWindow::ConnectFilterCommands() {
-    const auto& commands = FilterDialogCommands();
-    for (int row = 0; row < int(commands.size()); ++row) {
-        if (QAction* action = Action(commands[std::size_t(row)].item)) {
-            connect(action, &QAction::triggered, this, [this, row] { RunFilterWithDialog(row); });
+    filterCommands_ = std::make_unique<FilterCommands>(document_, prompter_, *this);
+    FilterCommands* commands = filterCommands_.get();
+    for (int row = 0; row < FilterCommands::DialogFilterCount(); ++row) {
+        if (QAction* action = Action(FilterCommands::DialogFilterItem(row))) {
+            connect(action, &QAction::triggered, this,
+                    [commands, row] { commands->RunDialogFilter(row); });
         }
     }
-    const auto wire = [this](const char* name, void (MainWindow::*handler)()) {
+    const auto wire = [this, commands](const char* name, void (FilterCommands::*command)()) {
         if (QAction* action = Action(name)) {
-            connect(action, &QAction::triggered, this, handler);
+            connect(action, &QAction::triggered, this,
+                    [commands, command] { (commands->*command)(); });
         }
     };
-    wire("mnuHistogramEqualize", &MainWindow::CmdEqualizeHistogram);
-    wire("mnuNegative", &MainWindow::CmdNegative);
-    wire("mnuColorize", &MainWindow::CmdColorize);
-    wire("mnuDuotone", &MainWindow::CmdDuotone);
-    wire("mnuGeoCorrection", &MainWindow::CmdGeometricCorrection);
-}
-
-void MainWindow::FinishFilter(const std::string& notice) {
-    ShowStatus(QString::fromStdString(notice), QString(), 1);
-    RedrawViewport(RedrawMode::Full());
-}
-
-void MainWindow::RunFilterWithDialog(int row) {
-    const FilterDialogCommand& command = FilterDialogCommands()[std::size_t(row)];
-    NumberDialogRequest request;
-    request.title = command.title;
-    request.captions = {command.caption1, command.caption2 ? command.caption2 : "", "", ""};
-    request.value1 = {command.current(settings_), command.minimum, command.maximum};
-    request.value2 = command.value2;
-    request.decimals = {command.decimals, 0};
-    request.captionHelp = {command.help, "", "", ""};
-    const std::optional<NumberDialogAnswer> answer = prompter_.AskNumbers(request);
-    if (!answer) {
-        return;
-    }
-    // The dialog limits its values; an answer from elsewhere is held to the same ranges.
-    const double value1 = std::clamp(answer->value1, command.minimum, command.maximum);
-    const double value2 = std::clamp(answer->value2, command.value2[1], command.value2[2]);
-    const std::string notice = command.apply(buffer_, settings_, random_, value1, value2);
-    command.keep(settings_, value1);
-    FinishFilter(notice);
-}
-
-void MainWindow::CmdEqualizeHistogram() {
-    if (buffer_.IsEmpty()) {
-        return;
-    }
-    FinishFilter(ApplyHistogramEqualize(buffer_));
-}
-
-void MainWindow::CmdNegative() {
-    FinishFilter(ApplyNegative(buffer_, settings_.negativeColour));
-}
-
-void MainWindow::CmdColorize() {
-    const std::optional<PackedColour> colour =
-        Chosen(prompter_.PickColour({0xFFFFFF, 150, "Spectrum"}));
-    if (!colour) {
-        return;
-    }
-    const std::string notice = ApplyColorize(buffer_, *colour, ChannelsOf(settings_));
-    settings_.colorizeColour = *colour;
-    FinishFilter(notice);
-}
-
-void MainWindow::CmdDuotone() {
-    if (buffer_.IsEmpty()) {
-        return;
-    }
-    const std::optional<PackedColour> colour =
-        Chosen(prompter_.PickColour({settings_.duotoneColour, 150, "Clear"}));
-    if (!colour) {
-        return;
-    }
-    const std::string notice = ApplyDuotone(buffer_, *colour);
-    settings_.duotoneColour = *colour;
-    FinishFilter(notice);
-}
-
-void MainWindow::CmdGeometricCorrection() {
-    FinishFilter(ApplyGeometricCorrection(buffer_, settings_.completeSphere));
+    wire("mnuHistogramEqualize", &FilterCommands::EqualizeHistogram);
+    wire("mnuNegative", &FilterCommands::Negative);
+    wire("mnuColorize", &FilterCommands::Colorize);
+    wire("mnuDuotone", &FilterCommands::Duotone);
+    wire("mnuGeoCorrection", &FilterCommands::GeometricCorrection);
 }
 
 void MainWindow::FiltersToolbarReleased(int button, Qt::MouseButton mouseButton) {
@@ -241,82 +35,8 @@ void MainWindow::FiltersToolbarReleased(int button, Qt::MouseButton mouseButton)
     }
     const bool left = mouseButton == Qt::LeftButton;
     switch (button) {
-        case 1: {
-            if (left) {
-                FinishFilter(ApplyGaussianBlur(buffer_, 50));
-                return;
-            }
-            // Starts below its minimum: the dialog shows it at 50. The setting is not changed.
-            const auto answer = prompter_.AskNumbers(
-                ToolbarDialog("Gaussian blur", "Blur strength", {2, 50, 500},
-                              "Control the strenght of the gaussian blur filter."));
-            if (answer) {
-                FinishFilter(
-                    ApplyGaussianBlur(buffer_, Whole(std::clamp(answer->value1, 50.0, 500.0))));
-            }
-            return;
-        }
-        case 2:
-            FinishFilter(ApplyDirectionalBlur(buffer_, 3, left ? 90.0 : 0.0));
-            return;
         case 3:
             EnterCropSelection();
-            return;
-        case 4:
-            FinishFilter(ApplyGamma(buffer_, left ? 1.35 : 0.85));
-            return;
-        case 5:
-            FinishFilter(ApplyIntensity(buffer_, left ? 5 : -5));
-            return;
-        case 6:
-            FinishFilter(left ? ApplyHistogramStretch(buffer_, 1)
-                              : ApplyHistogramEqualize(buffer_));
-            return;
-        case 7: {
-            // From here the last colour is the start and stays as it was.
-            const auto colour =
-                Chosen(prompter_.PickColour({settings_.colorizeColour, 150, "Spectrum"}));
-            if (colour) {
-                FinishFilter(ApplyColorize(buffer_, *colour, ChannelsOf(settings_)));
-            }
-            return;
-        }
-        case 8: {
-            const auto colour =
-                Chosen(prompter_.PickColour({settings_.duotoneColour, 150, "Clear"}));
-            if (colour) {
-                FinishFilter(ApplyDuotone(buffer_, *colour));
-            }
-            return;
-        }
-        case 9: {
-            if (left) {
-                FinishFilter(ApplyMosaic(buffer_, 50, settings_.completeSphere));
-                return;
-            }
-            const auto answer = prompter_.AskNumbers(
-                ToolbarDialog("Mosaic filter", "Tile size", {50, 2, 200},
-                              "The length and width of the mosaic tiles in pixels."));
-            if (answer) {
-                FinishFilter(ApplyMosaic(buffer_, Whole(std::clamp(answer->value1, 2.0, 200.0)),
-                                         settings_.completeSphere));
-            }
-            return;
-        }
-        case 10: {
-            const auto answer = prompter_.AskNumbers(
-                ToolbarDialog("Posterize filter", "Posterize levels", {2, 10, 255},
-                              "Amount of colours to use in posterize reduction."));
-            if (answer) {
-                // The dialog leaves the screen before the long filter starts.
-                RunPendingEvents();
-                const auto levels = std::uint8_t(Whole(std::clamp(answer->value1, 10.0, 255.0)));
-                FinishFilter(ApplyPosterize(buffer_, levels, random_));
-            }
-            return;
-        }
-        case 11:
-            FinishFilter(ApplyGeometricCorrection(buffer_, settings_.completeSphere));
             return;
         case 12:
             if (left) {
@@ -333,6 +53,7 @@ void MainWindow::FiltersToolbarReleased(int button, Qt::MouseButton mouseButton)
             RedrawViewport(RedrawMode::Full());
             return;
         default:
+            filterCommands_->ToolbarFilter(button, mouseButton);
             return;
     }
 }

@@ -30,8 +30,8 @@ void MainWindow::CmdAbout() {
         return;
     }
     // Not modal: the main window stays usable while the About window waits and glides away.
-    auto* about =
-        new AboutWindow(QString::fromStdString(settings_.version), Artwork("About.png"), this);
+    auto* about = new AboutWindow(QString::fromStdString(document_.Settings().version),
+                                  Artwork("About.png"), this);
     CentreOnScreen(*about, *this);
     about->show();
     about_ = about;

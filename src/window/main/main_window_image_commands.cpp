@@ -1,5 +1,5 @@
-// The main window's image commands: import, export, the clipboard, image undo and the display
-// toggles of the Image menu.
+// The main window's image commands: import, paste and image undo. Export, copy and the display
+// toggles are ImageFileCommands and DisplayCommands (window/commands).
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,7 +14,7 @@ namespace hv {
 CommandResult MainWindow::RunImportImage() {
     const QString step = QStringLiteral("Loading image");
     const ImageImportResult result = ImportImage(
-        buffer_, settings_, folder_, prompter_,
+        document_.Buffer(), document_.Settings(), folder_, prompter_,
         [this, &step] {
             // Reading a large file takes a while: the detail zone says what is going on until
             // the notice after the load takes it off again.
@@ -25,7 +25,8 @@ CommandResult MainWindow::RunImportImage() {
         [this, &step](int percent) { ShowStatus(QString(), step, percent); });
     if (result.done) {
         // Recorded before the redraw, for the rigs exported from this picture.
-        NotePictureLoaded(radiance_, result.file, CommandRadiance());
+        NotePictureLoaded(document_.RadianceState(), result.file, CommandRadiance());
+        document_.NoteImageChanged();
         RedrawViewport(RedrawMode::Full());
         // Compression noise counted as black is said beside the notice, not in a box.
         ShowStatus(result.note.empty() ? QStringLiteral("Image succesfully imported")
@@ -49,25 +50,6 @@ void MainWindow::CmdImportImage() {
     EnableForm({}, true);
 }
 
-void MainWindow::CmdExportImage() {
-    EnableForm({}, false);
-    const CommandResult result = ExportImage(buffer_, settings_, prompter_);
-    if (result.done) {
-        ShowStatus(QStringLiteral("Wrapper succesfully exported"), QString(), 1);
-    } else if (!result.message.empty()) {
-        ShowStatus(QStringLiteral("An error occured while exporting the wrapper"), QString(), 1);
-    }
-    EnableForm({}, true);
-}
-
-void MainWindow::CmdCopyImage() {
-    if (buffer_.IsEmpty()) {
-        return;
-    }
-    QGuiApplication::clipboard()->setImage(ToQImage(buffer_));
-    ShowStatus(QStringLiteral("Image placed on clipboard..."), QString(), 1);
-}
-
 void MainWindow::CmdPasteImage() {
     // The toolbar's clipboard button's notices.
     ShowStatus(PasteImage() ? QStringLiteral("Wrapper succesfully loaded from clipboard")
@@ -83,7 +65,7 @@ bool MainWindow::PasteImage() {
     // Fitted apart from the wrapper image, so that a picture too large to fit leaves the
     // wrapper image and its undo history untouched instead of an unfitted image in place.
     const std::optional<ImageBuffer> fitted = FitPictureToDome(
-        qvariant_cast<QImage>(data->imageData()), settings_.completeSphere,
+        qvariant_cast<QImage>(data->imageData()), document_.Settings().completeSphere,
         [this](int percent, std::string_view description) {
             ShowStatus(QString(),
                        QString::fromUtf8(description.data(), qsizetype(description.size())),
@@ -92,14 +74,15 @@ bool MainWindow::PasteImage() {
     if (!fitted) {
         return false;
     }
-    buffer_.Assign(fitted->Width(), fitted->Height(),
-                   std::vector<std::uint8_t>(fitted->Pixels().begin(), fitted->Pixels().end()),
-                   "Paste image");
+    document_.Buffer().Assign(
+        fitted->Width(), fitted->Height(),
+        std::vector<std::uint8_t>(fitted->Pixels().begin(), fitted->Pixels().end()), "Paste image");
     // A clipboard picture is 8-bit: its radiance is its pixels decoded from sRGB.
-    buffer_.SetRadianceFromPixels();
-    NotePictureWithoutFile(radiance_);
+    document_.Buffer().SetRadianceFromPixels();
+    NotePictureWithoutFile(document_.RadianceState());
+    document_.NoteImageChanged();
     RedrawViewport(RedrawMode::Full());
-    (void)BackupImage(buffer_, folder_);
+    (void)BackupImage(document_.Buffer(), folder_);
     return true;
 }
 
@@ -118,24 +101,6 @@ void MainWindow::CmdRedoImage() {
     ShowStatus(redone ? QStringLiteral("Changes to wrapper redone")
                       : QStringLiteral("No more redo levels available"),
                QString(), 1);
-    RedrawViewport(RedrawMode::Full());
-}
-
-void MainWindow::CmdToggleGrid() {
-    toggles_.grid = !toggles_.grid;
-    ShowStatus(QStringLiteral("Grid display toggled..."), QString(), 1);
-    RedrawViewport(RedrawMode::Full());
-}
-
-void MainWindow::CmdToggleIntensity() {
-    toggles_.intensity = !toggles_.intensity;
-    ShowStatus(QStringLiteral("Lum-channel display toggled..."), QString(), 1);
-    RedrawViewport(RedrawMode::Full());
-}
-
-void MainWindow::CmdToggleSolution() {
-    toggles_.samples = !toggles_.samples;
-    ShowStatus(QStringLiteral("Solution display toggled..."), QString(), 1);
     RedrawViewport(RedrawMode::Full());
 }
 

@@ -4,14 +4,14 @@
 
 #include "window/main/image_buffer_view.h"
 #include "window/main/main_window.h"
-#include "window/widgets/picture_box.h"
-#include "window/toolbars/toolbar_widget.h"
 #include "window/main/viewport_widget.h"
+#include "window/toolbars/toolbar_widget.h"
+#include "window/widgets/picture_box.h"
 
 namespace hv {
 
 void MainWindow::LayoutMainWindow() {
-    geometry_ = ComputeMainWindowGeometry(settings_);
+    geometry_ = ComputeMainWindowGeometry(document_.Settings());
     toolbarFileDisplay_->setGeometry(geometry_.toolbarFileDisplay);
     toolbarFiltersEffects_->setGeometry(geometry_.toolbarFiltersEffects);
     viewport_->setGeometry(geometry_.viewport);
@@ -34,13 +34,13 @@ void MainWindow::ToggleFold(ToolbarKind kind) {
     std::int16_t* height = nullptr;
     switch (kind) {
         case ToolbarKind::FileDisplay:
-            height = &settings_.fdToolbarHeight;
+            height = &document_.Settings().fdToolbarHeight;
             break;
         case ToolbarKind::FiltersEffects:
-            height = &settings_.feToolbarHeight;
+            height = &document_.Settings().feToolbarHeight;
             break;
         case ToolbarKind::Solution:
-            height = &settings_.scToolbarHeight;
+            height = &document_.Settings().scToolbarHeight;
             break;
     }
     // Decided by what the user sees: a toolbar showing in full folds, any other unfolds.

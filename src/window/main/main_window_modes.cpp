@@ -45,47 +45,51 @@ void MainWindow::CmdHalfDomeEnvironment() {
 }
 
 void MainWindow::SwitchEnvironment(bool completeSphere, std::string_view undoText) {
-    if (buffer_.IsEmpty() || settings_.completeSphere == completeSphere) {
+    if (document_.Buffer().IsEmpty() || document_.Settings().completeSphere == completeSphere) {
         return;
     }
-    buffer_.SetFireProgressEvent(false);
+    document_.Buffer().SetFireProgressEvent(false);
     const int height = DomeHeight(completeSphere);
-    if (!buffer_.Resize(kDomeWidth, height, ResizeMethod::CatmullRom, undoText)) {
+    if (!document_.Buffer().Resize(kDomeWidth, height, ResizeMethod::CatmullRom, undoText)) {
         // Nothing was resized: the dome stays as it is.
-        buffer_.SetFireProgressEvent(true);
+        document_.Buffer().SetFireProgressEvent(true);
         return;
     }
     ApplyDome(completeSphere);
+    document_.NoteImageChanged();
     RedrawViewport(RedrawMode::Full());
-    buffer_.SetFireProgressEvent(true);
+    document_.Buffer().SetFireProgressEvent(true);
     ShowStatus(QStringLiteral("Environment properties altered..."), QString(), 1);
 }
 
 void MainWindow::ApplyDome(bool completeSphere) {
-    settings_.completeSphere = completeSphere;
+    document_.Settings().completeSphere = completeSphere;
     LayoutMainWindow();
-    if (IsSolution(2) && solution_.HasSolution()) {
-        solution_.SetSolution(ScaleSolution(
-            solution_.GetSolution(), completeSphere ? 2.0 : 0.5, PixelPosition{0.0, 0.0},
+    if (IsSolution(2) && document_.HasSolution()) {
+        document_.SetSolution(ScaleSolution(
+            document_.GetSolution(), completeSphere ? 2.0 : 0.5, PixelPosition{0.0, 0.0},
             ScaleOptions{false, true, false}, kDomeWidth, DomeHeight(completeSphere)));
     }
 }
 
 bool MainWindow::StepImageHistory(bool redo) {
-    const bool stepped =
-        redo ? buffer_.Redos() > 0 && buffer_.Redo() : buffer_.Undos() > 0 && buffer_.Undo();
+    const bool stepped = redo ? document_.Buffer().Redos() > 0 && document_.Buffer().Redo()
+                              : document_.Buffer().Undos() > 0 && document_.Buffer().Undo();
     // A level holds the picture of its time, made for the dome of its time (the environment
     // switch of the toolbar even records one). The dome comes back with it, as a switch
     // would bring it, so that the image's rows and the dome always agree.
-    if (stepped && buffer_.Width() == kDomeWidth &&
-        buffer_.Height() == DomeHeight(!settings_.completeSphere)) {
-        ApplyDome(!settings_.completeSphere);
+    if (stepped && document_.Buffer().Width() == kDomeWidth &&
+        document_.Buffer().Height() == DomeHeight(!document_.Settings().completeSphere)) {
+        ApplyDome(!document_.Settings().completeSphere);
+    }
+    if (stepped) {
+        document_.NoteImageChanged();
     }
     return stepped;
 }
 
 void MainWindow::ShowBufferView() {
-    bufferView_->SetPicture(ToQImage(buffer_));
+    bufferView_->SetPicture(ToQImage(document_.Buffer()));
     bufferView_->setGeometry(viewport_->geometry());
     bufferView_->show();
     bufferView_->raise();
@@ -126,9 +130,12 @@ void MainWindow::EndCropSelection() {
 void MainWindow::FinishCropSelection() {
     bufferView_->hide();
     EnableForm({}, true);
-    const bool cropped =
-        CropToSelection(buffer_, bufferView_->Selection(), settings_.completeSphere);
+    const bool cropped = CropToSelection(document_.Buffer(), bufferView_->Selection(),
+                                         document_.Settings().completeSphere);
     bufferView_->ClearSelection();
+    if (cropped) {
+        document_.NoteImageChanged();
+    }
     RedrawViewport(RedrawMode::Full());
     // Without a rectangle to crop to the image stays as it was, and the notice says so.
     ShowStatus(cropped ? QString::fromUtf8(kCropNotice.data(), qsizetype(kCropNotice.size()))
@@ -210,15 +217,16 @@ void MainWindow::HandleCharacterKey(int code) {
         }
         return;
     }
-    buffer_.SetFireProgressEvent(false);
+    document_.Buffer().SetFireProgressEvent(false);
     // No key reaches the handler while it works, though the adjustments let events run.
     keyPreview_ = false;
     EnableForm({}, false);
     QString notice;
     if (code == '?') {
         prompter_.Tell("Show helpfile", "Halvane", PromptIcon::None);
-    } else if (ApplyCharacterKey(buffer_, char(code)) && !buffer_.IsEmpty()) {
+    } else if (ApplyCharacterKey(document_.Buffer(), char(code)) && !document_.Buffer().IsEmpty()) {
         notice = QString::fromStdString(CharacterKeyNotice(char(code)));
+        document_.NoteImageChanged();
     }
     EnableForm({}, true);
     RedrawViewport(RedrawMode::Full());

@@ -83,11 +83,12 @@ void MainWindow::CmdVarianceMinimisation() {
 const RadianceMap& MainWindow::CommandRadiance() {
     // Every way in sets the radiance; a picture that somehow came without one is taken as it
     // shows, decoded from sRGB.
-    if (buffer_.Radiance().Empty() || buffer_.Radiance().Width() != buffer_.Width() ||
-        buffer_.Radiance().Height() != buffer_.Height()) {
-        buffer_.SetRadianceFromPixels();
+    if (document_.Buffer().Radiance().Empty() ||
+        document_.Buffer().Radiance().Width() != document_.Buffer().Width() ||
+        document_.Buffer().Radiance().Height() != document_.Buffer().Height()) {
+        document_.Buffer().SetRadianceFromPixels();
     }
-    return buffer_.Radiance();
+    return document_.Buffer().Radiance();
 }
 
 void MainWindow::RunEnergySampler(EnergySampler sampler) {
@@ -101,10 +102,10 @@ void MainWindow::RunEnergySampler(EnergySampler sampler) {
                                                         : "Variance minimisation variables";
     request.captions = {"Number of lights...",
                         fullDome ? "Split at the horizon (1 yes, 0 no)..." : "", "", ""};
-    request.value1 = {double(radiance_.settings.lightCount), double(kMinLightCount),
+    request.value1 = {double(document_.RadianceState().settings.lightCount), double(kMinLightCount),
                       double(kMaxLightCount)};
     request.enterAccepts = true;
-    request.value2 = {radiance_.settings.horizon == "free" ? 0.0 : 1.0, 0.0, 1.0};
+    request.value2 = {document_.RadianceState().settings.horizon == "free" ? 0.0 : 1.0, 0.0, 1.0};
     request.captionHelp[1] =
         "1: every light's cell lies wholly above or wholly below the horizon, so that a floor "
         "in the scene hides whole lights and none carries ground light into the sky or sky "
@@ -116,21 +117,23 @@ void MainWindow::RunEnergySampler(EnergySampler sampler) {
         EnableForm({}, true);
         return;
     }
-    radiance_.settings.lightCount = RoundToInt(
+    document_.RadianceState().settings.lightCount = RoundToInt(
         std::clamp<double>(answer->value1, double(kMinLightCount), double(kMaxLightCount)));
     if (fullDome) {
-        radiance_.settings.horizon = answer->value2 >= 0.5 ? "split" : "free";
+        document_.RadianceState().settings.horizon = answer->value2 >= 0.5 ? "split" : "free";
     }
-    (void)SaveProgramRadianceSettings(radiance_.settings, RadianceSettingsFile());
+    (void)SaveProgramRadianceSettings(document_.RadianceState().settings, RadianceSettingsFile());
 
-    const Horizon horizon = radiance_.settings.horizon == "free" ? Horizon::Free : Horizon::Split;
-    EnergySampling sampling = SampleByEnergy(map, sampler, radiance_.settings.lightCount, horizon);
+    const Horizon horizon =
+        document_.RadianceState().settings.horizon == "free" ? Horizon::Free : Horizon::Split;
+    EnergySampling sampling =
+        SampleByEnergy(map, sampler, document_.RadianceState().settings.lightCount, horizon);
     const bool done = !sampling.samples.empty() && SetSolution(sampling.samples);
     if (done) {
         // Kept before the redraw, which hands the solution to the fidelity figures: they must
         // see the sampler's regions, not the Voronoi cells of a solution they do not know.
-        radiance_.lastSampling =
-            RadianceCommandState::Sampling{solution_.GetSolution(), std::move(sampling.regions),
+        document_.RadianceState().lastSampling =
+            RadianceCommandState::Sampling{document_.GetSolution(), std::move(sampling.regions),
                                            map.Width(), map.Height(), sampling.horizonSplit};
         ShowStatus(QString::fromUtf8(SamplerCompletedNotice(sampler).data(),
                                      qsizetype(SamplerCompletedNotice(sampler).size())),
@@ -144,11 +147,6 @@ void MainWindow::RunEnergySampler(EnergySampler sampler) {
     StoreRadianceUndoLevel();
     EnableForm({}, true);
     ClampHeldSolution();
-}
-
-void MainWindow::StoreRadianceUndoLevel() {
-    StoreSolutionUndoLevel();
-    exactUndo_.Record(currentUndoLevel_, solution_.GetSolution(), radiance_);
 }
 
 void MainWindow::RunRadianceWork(const QString& why, const std::function<void()>& work) {
@@ -171,7 +169,7 @@ void MainWindow::CmdRelaxLights() {
     if (!RigCommandReady()) {
         return;
     }
-    const Solution solution = solution_.GetSolution();
+    const Solution solution = document_.GetSolution();
     if (std::none_of(solution.begin(), solution.end(),
                      [](const Sample& sample) { return sample.unlocked; })) {
         ShowStatus(QStringLiteral("Every sample is locked: no light was moved"), QString(), 1);
@@ -186,9 +184,9 @@ void MainWindow::CmdRelaxLights() {
     // The worker gets copies; the window keeps painting meanwhile, and hears of each whole
     // percent through its event loop.
     const RadianceMap map = CommandRadiance();
-    const RadianceCommandState state = radiance_;
+    const RadianceCommandState state = document_.RadianceState();
     // A split solution relaxes within the sides of the horizon and stays split.
-    const bool split = SplitAtHorizon(map, solution, radiance_);
+    const bool split = SplitAtHorizon(map, solution, document_.RadianceState());
     std::optional<SolutionRelaxation> relaxed;
     std::optional<std::pair<double, double>> diffuse;
     RunRadianceWork(QStringLiteral("Relaxing lights"), [&] {
@@ -218,7 +216,7 @@ void MainWindow::CmdRelaxLights() {
         return;
     }
 
-    if (solution_.GetSolution() != solution) {
+    if (document_.GetSolution() != solution) {
         ShowStatus(QStringLiteral("The solution changed during the relaxation: the lights were "
                                   "not moved"),
                    QString(), 1);
@@ -226,8 +224,8 @@ void MainWindow::CmdRelaxLights() {
         ShowStatus(QStringLiteral("The lights are relaxed already: none moved"), QString(), 1);
     } else if (SetSolution(relaxed->samples)) {
         if (split) {
-            radiance_.relaxedSplit = RadianceCommandState::RelaxedSplit{solution_.GetSolution(),
-                                                                        map.Width(), map.Height()};
+            document_.RadianceState().relaxedSplit = RadianceCommandState::RelaxedSplit{
+                document_.GetSolution(), map.Width(), map.Height()};
         }
         StoreRadianceUndoLevel();
         ShowStatus(RelaxNotice(relaxed->passes, diffuse), QString(), 1);
@@ -235,23 +233,6 @@ void MainWindow::CmdRelaxLights() {
     }
     EnableForm({}, true);
     ClampHeldSolution();
-}
-
-std::filesystem::path MainWindow::RadianceSettingsFile() const {
-    return folder_.DataFolder() / std::string(kRadianceSettingsFileName);
-}
-
-void MainWindow::LoadRadianceState() {
-    LoadProgramRadianceSettings(radiance_.settings, RadianceSettingsFile(), prompter_);
-}
-
-void MainWindow::SaveRadianceState() {
-    if (const Status saved =
-            SaveProgramRadianceSettings(radiance_.settings, RadianceSettingsFile());
-        !saved) {
-        prompter_.Tell("The radiance settings could not be saved.\r\n" + saved.message(), "Halvane",
-                       PromptIcon::Warning);
-    }
 }
 
 }  // namespace hv

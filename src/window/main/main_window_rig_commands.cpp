@@ -117,11 +117,11 @@ void MainWindow::AddLightRigCommands() {
 }
 
 bool MainWindow::RigCommandReady() {
-    if (buffer_.IsEmpty()) {
+    if (document_.Buffer().IsEmpty()) {
         ShowStatus(QStringLiteral("There is no image at this time"), QString(), 1);
         return false;
     }
-    if (!solution_.HasSolution()) {
+    if (!document_.HasSolution()) {
         ShowStatus(QStringLiteral("There is no solution at this time"), QString(), 1);
         return false;
     }
@@ -137,7 +137,8 @@ void MainWindow::CmdExportLightRig() {
     request.title = kExportTitle;
     request.filter = kRigFilter;
     request.fileName = "HVLightRig.json";
-    request.initialFolder = RigDialogFolder(radiance_, settings_.saveFolder);
+    request.initialFolder =
+        RigDialogFolder(document_.RadianceState(), document_.Settings().saveFolder);
     const std::optional<SaveFileChoice> choice = prompter_.ChooseFileAndTypeToSave(request);
     RunPendingEvents();
     if (!choice) {
@@ -172,20 +173,21 @@ void MainWindow::CmdExportLightRig() {
         return;
     }
 
-    const Solution solution = solution_.GetSolution();
+    const Solution solution = document_.GetSolution();
     const RadianceMap& map = CommandRadiance();
-    const RigOrientation orientation = ExportOrientation(radiance_.settings);
-    const RigMap rigMap{RigMapFileFor(RigMapFile(radiance_, map), *chosen), map.Width(),
-                        map.Height(), map.IsFullDome(), MapEnergy(map)};
-    const LightRig rig = MakeLightRig(solution, SolutionLightEnergies(map, solution, radiance_),
-                                      rigMap, orientation);
+    const RigOrientation orientation = ExportOrientation(document_.RadianceState().settings);
+    const RigMap rigMap{RigMapFileFor(RigMapFile(document_.RadianceState(), map), *chosen),
+                        map.Width(), map.Height(), map.IsFullDome(), MapEnergy(map)};
+    const LightRig rig =
+        MakeLightRig(solution, SolutionLightEnergies(map, solution, document_.RadianceState()),
+                     rigMap, orientation);
     if (const Status written = WriteLightRig(rig, *chosen); !written) {
         ShowStatus(QStringLiteral("An error occured while exporting the light rig"), QString(), 1);
         prompter_.Tell("The light rig could not be written.\r\n" + written.message(), kExportTitle,
                        PromptIcon::Warning);
     } else {
         // Only a folder that took a rig is remembered: a failed export's may be read-only.
-        radiance_.rigFolder = FolderOfPath(*chosen).string();
+        document_.RadianceState().rigFolder = FolderOfPath(*chosen).string();
         ShowStatus(Utf8("Light rig exported: " + LightsText(solution.size()) + ", " +
                         OrientationText({WrittenRigFrame(*format, orientation.frame),
                                          orientation.rotationDegrees}) +
@@ -196,7 +198,7 @@ void MainWindow::CmdExportLightRig() {
 }
 
 void MainWindow::CmdImportLightRig() {
-    if (buffer_.IsEmpty()) {
+    if (document_.Buffer().IsEmpty()) {
         ShowStatus(QStringLiteral("There is no image at this time"), QString(), 1);
         return;
     }
@@ -204,14 +206,15 @@ void MainWindow::CmdImportLightRig() {
     FileDialogRequest request;
     request.title = kImportTitle;
     request.filter = "JSON light rig|*.json";
-    request.initialFolder = RigDialogFolder(radiance_, settings_.importFolder);
+    request.initialFolder =
+        RigDialogFolder(document_.RadianceState(), document_.Settings().importFolder);
     const std::optional<std::filesystem::path> chosen = prompter_.ChooseFileToOpen(request);
     RunPendingEvents();
     if (!chosen) {
         EnableForm({}, true);
         return;
     }
-    radiance_.rigFolder = FolderOfPath(*chosen).string();
+    document_.RadianceState().rigFolder = FolderOfPath(*chosen).string();
     // The CSV and USD rigs are for other programs: they lack what an import needs (the map's
     // record, the orientation), and the JSON reader would only call them broken JSON.
     if (const std::optional<RigFormat> format = RigFormatOfName(*chosen);
@@ -236,7 +239,7 @@ void MainWindow::CmdImportLightRig() {
 
     // The lights go where their directions point on this window's dome; on a half dome a light
     // below the horizon can only stand on it.
-    const bool fullDome = settings_.completeSphere;
+    const bool fullDome = document_.Settings().completeSphere;
     Solution samples;
     samples.reserve(read.rig.lights.size());
     std::size_t belowHorizon = 0;
@@ -271,8 +274,8 @@ void MainWindow::CmdImportLightRig() {
             energies.push_back(
                 {light.energy, light.solidAngle, light.angularDiameter * std::numbers::pi / 360.0});
         }
-        radiance_.keptEnergies =
-            RadianceCommandState::KeptEnergies{solution_.GetSolution(), std::move(energies),
+        document_.RadianceState().keptEnergies =
+            RadianceCommandState::KeptEnergies{document_.GetSolution(), std::move(energies),
                                                MapFingerprint(map), EnergySource::LightRig};
     }
     // Stored with the energies, so that undo and redo bring them back with the lights.
@@ -296,7 +299,7 @@ void MainWindow::CmdFitLightEnergies() {
     if (!RigCommandReady()) {
         return;
     }
-    const Solution solution = solution_.GetSolution();
+    const Solution solution = document_.GetSolution();
     if (solution.size() > std::size_t(kMaxEnergyLights)) {
         // The fit's equations grow with the square of the lights: beyond the samplers' largest
         // count they would take minutes and gigabytes.
@@ -308,18 +311,20 @@ void MainWindow::CmdFitLightEnergies() {
         return;
     }
     const RadianceMap& shown = CommandRadiance();
-    if (SolutionEnergySource(shown, solution, radiance_) == EnergySource::Fitted) {
+    if (SolutionEnergySource(shown, solution, document_.RadianceState()) == EnergySource::Fitted) {
         // The fit is deterministic and its optimum unique: fitting fitted energies on the map
         // they were fitted to gives them back. Said at once, not after the better part of a
         // minute of equations.
         const std::uint64_t fingerprint = MapFingerprint(shown);
-        std::shared_ptr<const MapResponse> response = KeptFitResponse(radiance_, fingerprint);
+        std::shared_ptr<const MapResponse> response =
+            KeptFitResponse(document_.RadianceState(), fingerprint);
         if (!response) {
             response = std::make_shared<const MapResponse>(ComputeMapResponse(shown));
-            radiance_.fitResponse = RadianceCommandState::FitResponse{fingerprint, response};
+            document_.RadianceState().fitResponse =
+                RadianceCommandState::FitResponse{fingerprint, response};
         }
         SolutionEnergyFit settled;
-        settled.energies = SolutionLightEnergies(shown, solution, radiance_);
+        settled.energies = SolutionLightEnergies(shown, solution, document_.RadianceState());
         settled.settled = true;
         settled.before = MeasureFidelity(*response, MeterLightsOf(solution, settled.energies));
         settled.after = settled.before;
@@ -335,11 +340,13 @@ void MainWindow::CmdFitLightEnergies() {
     // are disabled and character keys wait, so nothing it holds changes).
     const RadianceMap map = CommandRadiance();
     const std::uint64_t fingerprint = MapFingerprint(map);
-    const std::vector<LightEnergy> current = SolutionLightEnergies(map, solution, radiance_);
+    const std::vector<LightEnergy> current =
+        SolutionLightEnergies(map, solution, document_.RadianceState());
     // The map's side of the fit is made once per map; a map it does not belong to lets it go.
-    std::shared_ptr<const MapResponse> response = KeptFitResponse(radiance_, fingerprint);
+    std::shared_ptr<const MapResponse> response =
+        KeptFitResponse(document_.RadianceState(), fingerprint);
     if (!response) {
-        radiance_.fitResponse.reset();
+        document_.RadianceState().fitResponse.reset();
     }
     std::optional<SolutionEnergyFit> fit;
     RunRadianceWork(QStringLiteral("Fitting light energies"), [&] {
@@ -369,15 +376,16 @@ void MainWindow::CmdFitLightEnergies() {
         return;
     }
     // Kept by the fingerprint of the copy it was made from, so it serves that map only.
-    radiance_.fitResponse = RadianceCommandState::FitResponse{fingerprint, response};
+    document_.RadianceState().fitResponse =
+        RadianceCommandState::FitResponse{fingerprint, response};
 
-    if (solution_.GetSolution() != solution || MapFingerprint(CommandRadiance()) != fingerprint) {
+    if (document_.GetSolution() != solution || MapFingerprint(CommandRadiance()) != fingerprint) {
         ShowStatus(QStringLiteral("The solution changed during the fit: the energies were not "
                                   "kept"),
                    QString(), 1);
     } else {
         if (fit->improved && !fit->cancelled) {
-            radiance_.keptEnergies = RadianceCommandState::KeptEnergies{
+            document_.RadianceState().keptEnergies = RadianceCommandState::KeptEnergies{
                 solution, fit->energies, fingerprint, EnergySource::Fitted};
             // A level of its own: one undo takes back the fit alone, the energies before it
             // come back with the level before (ExactUndoLevels).
@@ -391,13 +399,13 @@ void MainWindow::CmdFitLightEnergies() {
 }
 
 std::vector<LightingColour> MainWindow::SolutionFileColours() {
-    if (radiance_.settings.lightColours != "energy" || buffer_.IsEmpty() ||
-        !solution_.HasSolution()) {
+    if (document_.RadianceState().settings.lightColours != "energy" ||
+        document_.Buffer().IsEmpty() || !document_.HasSolution()) {
         return {};
     }
-    const Solution solution = solution_.GetSolution();
+    const Solution solution = document_.GetSolution();
     const std::vector<LightEnergy> energies =
-        SolutionLightEnergies(CommandRadiance(), solution, radiance_);
+        SolutionLightEnergies(CommandRadiance(), solution, document_.RadianceState());
     std::vector<RgbEnergy> rgb;
     rgb.reserve(energies.size());
     for (const LightEnergy& energy : energies) {

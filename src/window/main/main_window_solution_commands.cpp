@@ -1,5 +1,6 @@
-// The main window's solution commands: the lighting data file, solution undo, the lock
-// commands, the analysis window and the solution-info item; and Preferences.
+// The main window's solution commands: the lighting data file, the analysis window; and
+// Preferences. Solution undo, the lock commands and the solution-info item are SolutionCommands
+// (window/commands/solution_commands).
 
 #include "core/solution_ops.h"
 #include "files/lighting_data_commands.h"
@@ -8,29 +9,27 @@
 #include "window/preferences/preferences_dialog.h"
 
 namespace hv {
-namespace {
-
-enum LockMode { kUnlockAll, kLockAll, kInvertLocks };
-
-}  // namespace
 
 void MainWindow::SolutionViewOn() {
-    toggles_.samples = true;
-    toggles_.heat = false;
+    document_.Toggles().samples = true;
+    document_.Toggles().heat = false;
 }
 
 void MainWindow::ClampHeldSolution() {
-    if (!buffer_.IsEmpty()) {
-        ClampSolution(solution_, buffer_.Width(), buffer_.Height());
+    if (!document_.Buffer().IsEmpty()) {
+        if (ClampSolution(document_.HeldSolution(), document_.Buffer().Width(),
+                          document_.Buffer().Height())) {
+            document_.NoteSolutionChanged();
+        }
     }
 }
 
 LightingDataContext MainWindow::LightingContext() {
     return LightingDataContext{
         prompter_,
-        settings_,
-        solution_,
-        buffer_,
+        document_.Settings(),
+        document_.HeldSolution(),
+        document_.Buffer(),
         [this](int percent, std::string_view detail) {
             ShowStatus(QString(), QString::fromUtf8(detail.data(), qsizetype(detail.size())),
                        percent);
@@ -43,10 +42,11 @@ void MainWindow::CmdImportSolution() {
     EnableForm({}, false);
     LightingDataContext context = LightingContext();
     const LightingResult result =
-        ImportLightingData(std::filesystem::path(settings_.saveFolder), context);
+        ImportLightingData(std::filesystem::path(document_.Settings().saveFolder), context);
     // Only a solution actually read is announced: a cancelled dialog or question changed
     // nothing, and a file that could not be used has been explained in a message box already.
     if (result.ok()) {
+        document_.NoteSolutionChanged();
         SolutionViewOn();
         RedrawViewport(RedrawMode::Full());
         ShowStatus(QStringLiteral("Existing solution imported"), QString(), 1);
@@ -83,111 +83,12 @@ void MainWindow::CmdSaveSolution() {
     EnableForm({}, true);
 }
 
-void MainWindow::CmdUndoSolution() {
-    StepSolutionUndo(-1, "No more undo levels available...");
-}
-
-void MainWindow::CmdRedoSolution() {
-    StepSolutionUndo(+1, "No more redo levels available...");
-}
-
-void MainWindow::StepSolutionUndo(long step, const char* noMoreNotice) {
-    const long level = currentUndoLevel_ + step;
-    if (!undoStore_.UndoLevelExists(level)) {
-        ShowStatus(QString::fromUtf8(noMoreNotice), QString(), 1);
-        return;
-    }
-    UndoLevelContent content = undoStore_.ReadUndoLevel(level);
-    if (!content.problem.empty()) {
-        // A damaged level would replace the solution with a part of it: keep what is there.
-        prompter_.Tell(content.problem, "Solution undo", PromptIcon::Warning);
-        return;
-    }
-    // The file keeps whole pixels and no energies: the level as this run stored it comes back
-    // exactly, with the energies that went with it.
-    Solution restored = std::move(content.solution);
-    if (const ExactUndoLevels::Level* exact = exactUndo_.Find(level, restored)) {
-        restored = exact->solution;
-        ExactUndoLevels::Restore(*exact, radiance_);
-    } else {
-        // A level of no radiance command carries no fitted or imported energies, even where
-        // its whole pixels equal the lights they were kept for (the level before a fit).
-        radiance_.keptEnergies.reset();
-    }
-    // A level stored before a dome switch may hold rows the current image no longer has.
-    SetSolution(ClampedSolution(std::move(restored), buffer_.Width(), buffer_.Height()));
-    RedrawViewport(RedrawMode::Full());
-    currentUndoLevel_ = level;
-    ShowStatus(step < 0 ? QStringLiteral("Changes to solution undone")
-                        : QStringLiteral("Changes to solution redone"),
-               QString(), 1);
-}
-
-void MainWindow::CmdUnlockAll() {
-    ChangeLocks(kUnlockAll);
-}
-
-void MainWindow::CmdLockAll() {
-    ChangeLocks(kLockAll);
-}
-
-void MainWindow::CmdInvertLocked() {
-    ChangeLocks(kInvertLocks);
-}
-
-void MainWindow::ChangeLocks(int mode) {
-    if (!IsSolution(2) || !solution_.HasSolution()) {
-        ShowStatus(QStringLiteral("There is no solution at this time"), QString(), 1);
-        return;
-    }
-    Solution samples = solution_.GetSolution();
-    for (Sample& sample : samples) {
-        sample.unlocked = mode == kUnlockAll ? true : mode == kLockAll ? false : !sample.unlocked;
-    }
-    SetSolution(std::move(samples));
-    ShowStatus(mode == kUnlockAll ? QStringLiteral("All samples unlocked")
-               : mode == kLockAll ? QStringLiteral("All samples locked")
-                                  : QStringLiteral("Locked status inverted"),
-               QString(), 1);
-    if (settings_.selectionUndo) {
-        StoreSolutionUndoLevel();
-    }
-    RedrawViewport(RedrawMode::Full());
-}
-
-void MainWindow::CmdDeleteUnlocked() {
-    if (!solution_.HasSolution()) {
-        ShowStatus(QStringLiteral("There is no solution at this time"), QString(), 1);
-        return;
-    }
-    Solution kept;
-    for (const Sample& sample : solution_.View()) {
-        if (!sample.unlocked) {
-            kept.push_back(sample);
-        }
-    }
-    // None kept: an empty list is "no solution".
-    SetSolution(std::move(kept));
-    ShowStatus(QStringLiteral("Unlocked samples deleted"), QString(), 1);
-    RedrawViewport(RedrawMode::Overlay());
-    StoreSolutionUndoLevel();
-}
-
 void MainWindow::CmdAnalyzeSolution() {
-    ShowAnalysisWindow(*this);
-}
-
-void MainWindow::CmdSolutionInfo() {
-    if (solution_.HasSolution()) {
-        return;
-    }
-    prompter_.Tell(
-        "There is no solution at this time.\r\nYou have to import or generate one first.",
-        "Solution info", PromptIcon::Information);
+    ShowAnalysisWindow(document_, *this);
 }
 
 void MainWindow::CmdPreferences() {
-    ShowPreferences(*this);
+    ShowPreferences(document_, *this);
 }
 
 }  // namespace hv

@@ -70,7 +70,7 @@ void MainWindow::SolutionToolbarReleased(int button, Qt::MouseButton mouseButton
         return;
     }
     if (button == 12) {
-        if (solution_.HasSolution()) {
+        if (document_.HasSolution()) {
             SwitchSolutionTool("PinchBulge", mouseButton, "Switched to Bulge/Pinch mode");
         }
         return;
@@ -97,7 +97,7 @@ void MainWindow::SwitchSolutionTool(const char* tool, Qt::MouseButton mouseButto
 
 void MainWindow::RunSolutionOperation(int button, bool askSettings) {
     // The reductions need samples to reduce.
-    if (button >= 4 && !solution_.HasSolution()) {
+    if (button >= 4 && !document_.HasSolution()) {
         return;
     }
     SolutionViewOn();
@@ -120,26 +120,30 @@ void MainWindow::RunSolutionOperation(int button, bool askSettings) {
         viewport_->SetPicture(ToQImage(working));
     };
 
-    const Solution current = solution_.GetSolution();
+    const Solution current = document_.GetSolution();
     SolutionResult result;
     switch (button) {
         case 1:
-            result = GridFill(current, settings_, buffer_);
+            result = GridFill(current, document_.Settings(), document_.Buffer());
             break;
         case 2:
-            result = PaintSplatter(current, settings_, buffer_, random_, callbacks);
+            result = PaintSplatter(current, document_.Settings(), document_.Buffer(),
+                                   document_.Random(), callbacks);
             break;
         case 3:
-            result = MeshWeight(current, settings_, buffer_, random_, callbacks);
+            result = MeshWeight(current, document_.Settings(), document_.Buffer(),
+                                document_.Random(), callbacks);
             break;
         case 4:
-            result = RandomGapReduction(current, settings_.reductionCount, random_);
+            result = RandomGapReduction(current, document_.Settings().reductionCount,
+                                        document_.Random());
             break;
         case 5:
-            result = TopDownReduction(current, settings_, buffer_);
+            result = TopDownReduction(current, document_.Settings(), document_.Buffer());
             break;
         default:
-            result = DuplicateGridReduction(current, settings_, buffer_, callbacks);
+            result = DuplicateGridReduction(current, document_.Settings(), document_.Buffer(),
+                                            callbacks);
             break;
     }
     SetSolution(std::move(result.solution));
@@ -170,7 +174,7 @@ void MainWindow::RunSolutionOperation(int button, bool askSettings) {
 }
 
 bool MainWindow::AskSolutionSettings(int button) {
-    AppSettings& s = settings_;
+    AppSettings& s = document_.Settings();
     NumberDialogRequest request;
     switch (button) {
         case 1:
@@ -191,7 +195,7 @@ bool MainWindow::AskSolutionSettings(int button) {
             break;
         case 4:
             request = OneValue("Reduction settings", "Reduced solution size...",
-                               {double(s.reductionCount), 1, double(solution_.Count())});
+                               {double(s.reductionCount), 1, double(document_.SolutionCount())});
             break;
         case 5:
             request = OneValue("Reduction settings", "Luminosity threshold...",

@@ -42,38 +42,39 @@ void MainWindow::Startup() {
     ShowStatus(StartupNotice(), QStringLiteral("startup"), 100);
 
     const std::filesystem::path programFolder = folder_.DataFolder();
-    SetProgramInfo(settings_, programFolder);
+    SetProgramInfo(document_.Settings(), programFolder);
     // From the program folder's file when the per-user folder holds none yet (read-only
     // program folder); said once.
-    LoadStartupSettings(settings_, folder_, prompter_);
-    LoadRadianceState();
+    LoadStartupSettings(document_.Settings(), folder_, prompter_);
+    document_.LoadRadianceState();
     // Whatever the file held, version and folder are the running program's.
-    SetProgramInfo(settings_, programFolder);
+    SetProgramInfo(document_.Settings(), programFolder);
 
     LayoutMainWindow();
     EnableForm({}, false);
-    undoStore_.ClearUndoStore();
+    document_.SolutionUndo().ClearUndoStore();
     currentTool_ = "Nothing";
 
     CentreOnScreen(*this);
     show();
     RunPendingEvents();
 
-    setWindowTitle(QStringLiteral("Halvane ") + QString::fromStdString(settings_.version));
+    setWindowTitle(QStringLiteral("Halvane ") +
+                   QString::fromStdString(document_.Settings().version));
     LoadStartupPicture();
-    buffer_.SetUndoLevels(settings_.undoLevels);
+    document_.Buffer().SetUndoLevels(document_.Settings().undoLevels);
 
-    currentUndoLevel_ = 0;
-    currentUndoLevel_ = undoStore_.SaveUndoLevel(solution_.GetSolution(), currentUndoLevel_);
-    exactUndo_.Clear();
+    document_.SetCurrentUndoLevel(0);
+    document_.SetCurrentUndoLevel(document_.SolutionUndo().SaveUndoLevel(
+        document_.GetSolution(), document_.CurrentUndoLevel()));
+    document_.ExactUndo().Clear();
 
-    blnIsSolution_ = true;
-    blnIsSolutionSaved_ = false;
-    blnIsSelection_ = false;
-    hideAnalysis_ = true;
-    toggles_ = DisplayToggles{};
-    varSelCornerA_.reset();
-    varSelCornerB_.reset();
+    document_.IsSolution(1);
+    document_.IsSolutionSaved(0);
+    document_.IsSelection(0);
+    document_.SetHideAnalysis(true);
+    document_.SetDisplaySettings(DisplayToggles{});
+    document_.ClearSelCorners();
     // The enabled controls end the start-up: its "startup 100%" leaves the detail zone.
     EnableForm({}, true);
 }
@@ -83,7 +84,7 @@ void MainWindow::LoadStartupPicture() {
     steps.pasteImage = [this] {
         // A paste at start-up has no picture before it: it must leave no undo level that
         // would bring back the empty image (the history's levels are set after start-up).
-        buffer_.SetUndoLevels(0);
+        document_.Buffer().SetUndoLevels(0);
         return PasteImage();
     };
     steps.drawPlaceholder = [this](bool decorate) { DrawCapturedPlaceholder(decorate); };
@@ -92,27 +93,28 @@ void MainWindow::LoadStartupPicture() {
     // restart name the map as before it.
     steps.backupRestored = [this](const std::string& sourceFile) {
         if (sourceFile.empty()) {
-            NotePictureWithoutFile(radiance_);
+            NotePictureWithoutFile(document_.RadianceState());
         } else {
-            NotePictureLoaded(radiance_, sourceFile, CommandRadiance());
+            NotePictureLoaded(document_.RadianceState(), sourceFile, CommandRadiance());
         }
     };
-    if (LoadStartupImage(buffer_, settings_, folder_, steps, prompter_) &&
-        settings_.autoloadOption == 2) {
+    if (LoadStartupImage(document_.Buffer(), document_.Settings(), folder_, steps, prompter_) &&
+        document_.Settings().autoloadOption == 2) {
         // The default image is a file like any other the rigs can name.
-        NotePictureLoaded(radiance_, folder_.DefaultImageFile(), CommandRadiance());
+        NotePictureLoaded(document_.RadianceState(), folder_.DefaultImageFile(), CommandRadiance());
     }
     // Also after a failure: the viewport shows whatever the buffer holds.
+    document_.NoteImageChanged();
     RedrawViewport(RedrawMode::Full());
 }
 
 void MainWindow::DrawCapturedPlaceholder(bool decorate) {
-    renderer_.DrawPlaceholder(decorate, settings_);
+    renderer_.DrawPlaceholder(decorate, document_.Settings());
     ShowViewportPicture();
     RunPendingEvents();
-    renderer_.CaptureViewport(buffer_);
-    buffer_.SetRadianceFromPixels();
-    NotePictureWithoutFile(radiance_);
+    renderer_.CaptureViewport(document_.Buffer());
+    document_.Buffer().SetRadianceFromPixels();
+    NotePictureWithoutFile(document_.RadianceState());
 }
 
 void MainWindow::Shutdown() {
@@ -125,15 +127,16 @@ void MainWindow::Shutdown() {
     // A Solution button may be held down (Quit from the keyboard): its simulation runs in a
     // loop below this call, and its release will never come once the window has gone.
     blnStopSimulation_ = true;
-    if (const Status saved = SaveProgramSettings(settings_, folder_); !saved) {
+    if (const Status saved = SaveProgramSettings(document_.Settings(), folder_); !saved) {
         // Not silently: the changes of this run would be lost without a word.
         prompter_.Tell("The settings could not be saved.\r\n" + saved.message(), "Halvane",
                        PromptIcon::Warning);
     }
     SaveRadianceState();
-    undoStore_.ClearUndoStore();
+    document_.SolutionUndo().ClearUndoStore();
     // An empty buffer writes nothing; the backup of the last run then stays as it was.
-    (void)BackupImage(buffer_, folder_, RigMapFile(radiance_, buffer_.Radiance()));
+    (void)BackupImage(document_.Buffer(), folder_,
+                      RigMapFile(document_.RadianceState(), document_.Buffer().Radiance()));
     CloseOtherWindows();
 }
 

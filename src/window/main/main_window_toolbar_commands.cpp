@@ -52,7 +52,8 @@ void MainWindow::FileDisplayToolbarReleased(int button, Qt::MouseButton mouseBut
             return;
         case 3: {
             EnableForm({}, false);
-            const CommandResult result = ExportImage(buffer_, settings_, prompter_);
+            const CommandResult result =
+                ExportImage(document_.Buffer(), document_.Settings(), prompter_);
             if (result.done) {
                 ShowStatus(QStringLiteral("Wrapper succesfully exported"), QString(), 1);
             } else if (!result.message.empty()) {
@@ -65,8 +66,8 @@ void MainWindow::FileDisplayToolbarReleased(int button, Qt::MouseButton mouseBut
         }
         case 4:
             if (mouseButton == Qt::LeftButton) {
-                if (!buffer_.IsEmpty()) {
-                    QGuiApplication::clipboard()->setImage(ToQImage(buffer_));
+                if (!document_.Buffer().IsEmpty()) {
+                    QGuiApplication::clipboard()->setImage(ToQImage(document_.Buffer()));
                     ShowStatus(QStringLiteral("Wrapper placed on clipboard"), QString(), 1);
                 }
             } else if (PasteImage()) {
@@ -78,12 +79,12 @@ void MainWindow::FileDisplayToolbarReleased(int button, Qt::MouseButton mouseBut
             }
             return;
         case 5:
-            toggles_.grid = !toggles_.grid;
+            document_.Toggles().grid = !document_.Toggles().grid;
             ShowStatus(QStringLiteral("Grid display toggled..."), QString(), 1);
             RedrawViewport(RedrawMode::Overlay());
             return;
         case 6:
-            toggles_.intensity = !toggles_.intensity;
+            document_.Toggles().intensity = !document_.Toggles().intensity;
             ShowStatus(QStringLiteral("Intensity display toggled..."), QString(), 1);
             RedrawViewport(RedrawMode::Full());
             return;
@@ -93,18 +94,18 @@ void MainWindow::FileDisplayToolbarReleased(int button, Qt::MouseButton mouseBut
                 SetCurrentTool("Nothing");
                 Tools().AssignToolCursor("Nothing");
             }
-            toggles_.samples = !toggles_.samples;
+            document_.Toggles().samples = !document_.Toggles().samples;
             ShowStatus(QStringLiteral("Solution display toggled..."), QString(), 1);
             RedrawViewport(RedrawMode::Full());
             return;
         case 8:
             ShowStatus(QStringLiteral("Histogram display triggered..."), QString(), 1);
-            toggles_.histogram = !toggles_.histogram;
+            document_.Toggles().histogram = !document_.Toggles().histogram;
             RedrawViewport(RedrawMode::Full());
             return;
         case 9:
             ShowStatus(QStringLiteral("Image warmth display triggered..."), QString(), 1);
-            toggles_.heat = !toggles_.heat;
+            document_.Toggles().heat = !document_.Toggles().heat;
             SetCurrentTool("Nothing");
             Tools().AssignToolCursor("Nothing");
             RedrawViewport(RedrawMode::Full());

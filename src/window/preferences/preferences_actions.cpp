@@ -5,13 +5,14 @@
 #include "settings/number_setting.h"
 #include "settings/radiance_settings.h"
 #include "settings/settings_file.h"
-#include "window/main/main_window.h"
+#include "window/document/lighting_document.h"
+#include "window/document/window_services.h"
 #include "window/preferences/preferences_dialog.h"
 
 namespace hv {
 
 void PreferencesDialog::ConnectControls() {
-    AppSettings& settings = window_.Settings();
+    AppSettings& settings = document_.Settings();
     connect(pageStrip_, &PreferencesPageStrip::PageChosen, this, &PreferencesDialog::ShowPage);
 
     connect(optAutoLoad_, &QButtonGroup::idClicked, this, &PreferencesDialog::ChooseAutoLoad);
@@ -61,22 +62,22 @@ void PreferencesDialog::ChooseAutoLoad(int option) {
     chkImportDialog_->setEnabled(importOption);
     // "Do not load anything" goes with the tick as it stands, so that what the dialog shows is
     // what the next start does.
-    window_.Settings().autoloadOption =
+    document_.Settings().autoloadOption =
         static_cast<std::uint8_t>(importOption && chkImportDialog_->isChecked() ? 4 : option);
 }
 
 void PreferencesDialog::ChooseRedraw(int option) {
-    AppSettings& settings = window_.Settings();
+    AppSettings& settings = document_.Settings();
     settings.previewMode = option == 1;
     settings.ultrafastMode = option == 2;
 }
 
 void PreferencesDialog::ChooseMeshSize(int option) {
-    window_.Settings().meshSize = static_cast<std::uint8_t>(kMeshSizes[option]);
+    document_.Settings().meshSize = static_cast<std::uint8_t>(kMeshSizes[option]);
 }
 
 void PreferencesDialog::ChooseColorize(int option) {
-    AppSettings& settings = window_.Settings();
+    AppSettings& settings = document_.Settings();
     settings.colorizeHue = option == 0;
     settings.colorizeSat = option == 1;
     settings.colorizeLum = option == 2;
@@ -94,7 +95,7 @@ std::optional<std::array<int, 2>> PreferencesDialog::AskWholeNumbers(
                           static_cast<double>(second->maximum)};
     }
     request.decimals = {0, 0};
-    const std::optional<NumberDialogAnswer> answer = window_.UserPrompter().AskNumbers(request);
+    const std::optional<NumberDialogAnswer> answer = document_.UserPrompter().AskNumbers(request);
     if (!answer) {
         return std::nullopt;
     }
@@ -107,19 +108,19 @@ std::optional<std::array<int, 2>> PreferencesDialog::AskWholeNumbers(
 }
 
 void PreferencesDialog::ChangeUndoSteps() {
-    AppSettings& settings = window_.Settings();
+    AppSettings& settings = document_.Settings();
     const auto answer = AskWholeNumbers(
         "Undo settings", {"Amount of steps to cache", settings.undoLevels, 1, 255}, std::nullopt);
     if (!answer) {
         return;
     }
     settings.undoLevels = static_cast<std::uint8_t>((*answer)[0]);
-    window_.Buffer().SetUndoLevels(settings.undoLevels);
+    document_.Buffer().SetUndoLevels(settings.undoLevels);
     LoadSettingsIntoInterface();
 }
 
 void PreferencesDialog::ChangeSampleRadius() {
-    AppSettings& settings = window_.Settings();
+    AppSettings& settings = document_.Settings();
     const auto answer = AskWholeNumbers(
         "Sample radius", {"Sample circle radius in pixels", settings.sampleRadius, 2, 25},
         std::nullopt);
@@ -132,7 +133,7 @@ void PreferencesDialog::ChangeSampleRadius() {
 }
 
 void PreferencesDialog::ChangeHistogramAlpha() {
-    AppSettings& settings = window_.Settings();
+    AppSettings& settings = document_.Settings();
     const auto answer = AskWholeNumbers(
         "Histogram transparancy", {"Bar transparancy in %", settings.histogramBarAlpha, 0, 100},
         std::nullopt);
@@ -145,7 +146,7 @@ void PreferencesDialog::ChangeHistogramAlpha() {
 }
 
 void PreferencesDialog::ChangeGoalCounts() {
-    AppSettings& settings = window_.Settings();
+    AppSettings& settings = document_.Settings();
     const auto answer = AskWholeNumbers(
         "Solution goal counts", {"Sampling goal count", settings.solutionCount, 40, 300},
         AskedNumber{"Reduction goal count", settings.reductionCount, 30, 300});
@@ -158,7 +159,7 @@ void PreferencesDialog::ChangeGoalCounts() {
 }
 
 void PreferencesDialog::ChangeSplatterSize() {
-    AppSettings& settings = window_.Settings();
+    AppSettings& settings = document_.Settings();
     const auto answer = AskWholeNumbers(
         "Paint splatter size", {"Radius in pixels", settings.paintSpotSize, 3, 50}, std::nullopt);
     if (!answer) {
@@ -169,7 +170,7 @@ void PreferencesDialog::ChangeSplatterSize() {
 }
 
 void PreferencesDialog::ChangeBulgeBrush() {
-    AppSettings& settings = window_.Settings();
+    AppSettings& settings = document_.Settings();
     const auto answer =
         AskWholeNumbers("Bulge brush properties", {"Brush size", settings.bulgeRadius, 20, 200},
                         AskedNumber{"Motion factor", settings.bulgeStrength, 1, 20});
@@ -182,7 +183,7 @@ void PreferencesDialog::ChangeBulgeBrush() {
 }
 
 void PreferencesDialog::ChangePinchBrush() {
-    AppSettings& settings = window_.Settings();
+    AppSettings& settings = document_.Settings();
     const auto answer =
         AskWholeNumbers("Pinch brush properties", {"Brush size", settings.pinchRadius, 20, 200},
                         AskedNumber{"Motion factor", settings.pinchStrength, 1, 20});
@@ -196,10 +197,10 @@ void PreferencesDialog::ChangePinchBrush() {
 
 void PreferencesDialog::ChangeNegativeColour() {
     ColourPickRequest request;
-    request.startColour = window_.Settings().negativeColour;
+    request.startColour = document_.Settings().negativeColour;
     request.saturationPosition = 150;
     request.palette = "Spectrum";
-    if (const std::optional<std::int32_t> colour = window_.UserPrompter().PickColour(request)) {
+    if (const std::optional<std::int32_t> colour = document_.UserPrompter().PickColour(request)) {
         SetNegativeColour(*colour);
     }
 }
@@ -209,34 +210,34 @@ void PreferencesDialog::SetNegativeColour(int colour) {
     if (colour < 0 || colour > kWhite) {
         return;
     }
-    window_.Settings().negativeColour = colour;
+    document_.Settings().negativeColour = colour;
     ShowNegativeColour();
 }
 
 void PreferencesDialog::ResetPreferences() {
-    AppSettings& settings = window_.Settings();
+    AppSettings& settings = document_.Settings();
     // The dome describes the wrapper image that is loaded, not a preference: a default full
     // dome over a half-dome image would send the samplers and brushes outside the image.
     const bool completeSphere = settings.completeSphere;
-    (void)LoadDefaultSettings(settings, false, window_.Folder().SettingsFile());
+    (void)LoadDefaultSettings(settings, false, document_.Folder().SettingsFile());
     settings.completeSphere = completeSphere;
-    if (const Status saved = SaveProgramSettings(settings, window_.Folder()); !saved) {
-        window_.UserPrompter().Tell("The settings could not be saved.\r\n" + saved.message(),
-                                    "Halvane", PromptIcon::Warning);
+    if (const Status saved = SaveProgramSettings(settings, document_.Folder()); !saved) {
+        document_.UserPrompter().Tell("The settings could not be saved.\r\n" + saved.message(),
+                                      "Halvane", PromptIcon::Warning);
     }
     // The radiance road's settings (light count, cell rule, the rigs' orientation, the ".5am"
     // colours) are preferences too, kept in a file of their own: back to their defaults as well,
     // and that file rewritten at once like the settings file.
-    window_.RadianceState().settings = RadianceSettings{};
-    window_.SaveRadianceState();
+    document_.RadianceState().settings = RadianceSettings{};
+    document_.SaveRadianceState();
     // What the window shows follows the settings at once: the toolbars, the image undo depth,
     // the sample circles and the histogram.
-    window_.Buffer().SetUndoLevels(settings.undoLevels);
+    document_.Buffer().SetUndoLevels(settings.undoLevels);
     window_.LayoutMainWindow();
     LoadSettingsIntoInterface();
     // The analysis window's "Auto-update" is a setting too: it must not show a state the
     // redraws no longer follow.
-    emit window_.SettingsReplaced();
+    document_.NoteSettingsReplaced();
     RedrawOverlays();
     window_.ShowStatus(QStringLiteral("Preferences reset to default"), QString(), 1);
 }
@@ -246,7 +247,7 @@ void PreferencesDialog::ShowHelp(PreferencesHelp topic) {
         return;
     }
     const HelpText help =
-        PreferencesHelpText(topic, QString::fromStdString(window_.Settings().version));
+        PreferencesHelpText(topic, QString::fromStdString(document_.Settings().version));
     helpViewer_(help.text, help.title);
 }
 

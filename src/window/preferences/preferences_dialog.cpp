@@ -5,8 +5,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "window/document/lighting_document.h"
+#include "window/document/window_services.h"
 #include "window/info/info_box.h"
-#include "window/main/main_window.h"
 
 namespace hv {
 namespace {
@@ -25,14 +26,15 @@ QString Indexed(const char* name, int index) {
 
 }  // namespace
 
-void ShowPreferences(MainWindow& window) {
-    PreferencesDialog dialog(window);
+void ShowPreferences(LightingDocument& document, WindowServices& window) {
+    PreferencesDialog dialog(document, window);
     dialog.exec();
 }
 
-PreferencesDialog::PreferencesDialog(MainWindow& window)
-    : QDialog(&window, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
+PreferencesDialog::PreferencesDialog(LightingDocument& document, WindowServices& window)
+    : QDialog(&window.HostWidget(), Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                        Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
+      document_(document),
       window_(window) {
     setObjectName(QStringLiteral("Preferences"));
     setWindowTitle(QStringLiteral("Preferences"));
@@ -292,12 +294,12 @@ void PreferencesDialog::BuildSolutionPage() {
         "Median cut and variance minimisation: each light carries the energy of the region the "
         "sampler cut for it. Off, and for every other solution: the energy of the directions "
         "nearest to it (its Voronoi cell)."));
-    chkRegionCells_->setChecked(window_.RadianceState().settings.cellRule == "region");
+    chkRegionCells_->setChecked(document_.RadianceState().settings.cellRule == "region");
     grid->addWidget(chkRegionCells_, row, kControlColumn);
     AddHelpButton(grid, row, QStringLiteral("cmdHelpRegionCells"), PreferencesHelp::RegionCells);
     connect(chkRegionCells_, &QCheckBox::toggled, this, [this](bool on) {
-        window_.RadianceState().settings.cellRule = on ? "region" : "voronoi";
-        window_.SaveRadianceState();
+        document_.RadianceState().settings.cellRule = on ? "region" : "voronoi";
+        document_.SaveRadianceState();
         // Takes effect at once: the redraw has the fidelity figures measure the solution again
         // with its energies from the rule now in force.
         RedrawOverlays();

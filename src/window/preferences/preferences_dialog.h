@@ -20,15 +20,17 @@
 
 namespace hv {
 
-class MainWindow;
+class LightingDocument;
+class WindowServices;
 
-/// Shows the preferences dialog over `window` and returns when the user has closed it.
-void ShowPreferences(MainWindow& window);
+/// Shows the preferences dialog of `document` over `window` and returns when the user has
+/// closed it.
+void ShowPreferences(LightingDocument& document, WindowServices& window);
 
 /// The preferences dialog (window `Preferences`): the settings the toolbars do not reach, on
 /// four pages chosen by the page strip at the top, with "Help" and "Close" at the bottom.
 ///
-/// The dialog keeps no state of its own: it shows the main window's settings and writes every
+/// The dialog keeps no state of its own: it shows the document's settings and writes every
 /// change into them at once (there is no Cancel), applying at once what the window shows (the
 /// sample circles, the histogram, the image undo depth, the toolbars). Numbers are changed through
 /// the prompter's numeric settings dialog, the mirror colour through its colour picker, and the
@@ -43,7 +45,7 @@ class PreferencesDialog : public QDialog {
 
     /// Builds the dialog over `window` and loads the settings into it (which reports invalid
     /// stored choices); it is not shown yet.
-    explicit PreferencesDialog(MainWindow& window);
+    PreferencesDialog(LightingDocument& document, WindowServices& window);
 
     void SetHelpViewer(HelpViewer viewer) { helpViewer_ = std::move(viewer); }
 
@@ -115,7 +117,8 @@ class PreferencesDialog : public QDialog {
     void ReportInvalidSetting(const char* what, int value);
     void ShowNegativeColour();
 
-    MainWindow& window_;
+    LightingDocument& document_;
+    WindowServices& window_;
     HelpViewer helpViewer_;
 
     PreferencesPageStrip* pageStrip_ = nullptr;

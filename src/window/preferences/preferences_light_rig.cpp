@@ -11,7 +11,8 @@
 
 #include "rig/rig_orientation.h"
 #include "settings/number_setting.h"
-#include "window/main/main_window.h"
+#include "window/document/lighting_document.h"
+#include "window/document/window_services.h"
 #include "window/preferences/preferences_dialog.h"
 
 namespace hv {
@@ -64,9 +65,9 @@ void PreferencesDialog::BuildLightRigRows(QGridLayout* grid, int& row) {
         const std::span<const RigFrame> frames = ChoosableRigFrames();
         if (option < 0 || static_cast<std::size_t>(option) >= frames.size())
             return;
-        window_.RadianceState().settings.exportFrame =
+        document_.RadianceState().settings.exportFrame =
             std::string(RigFrameName(frames[static_cast<std::size_t>(option)]));
-        window_.SaveRadianceState();
+        document_.SaveRadianceState();
     });
     ++row;
 
@@ -87,14 +88,14 @@ void PreferencesDialog::BuildLightRigRows(QGridLayout* grid, int& row) {
         "Each sample of a saved solution takes its light's energy, the brightest scaled to 255"));
     AddHelpButton(grid, row, QStringLiteral("cmdHelpLightColours"), PreferencesHelp::LightColours);
     connect(optLightColours_, &QButtonGroup::idClicked, this, [this](int option) {
-        window_.RadianceState().settings.lightColours = option == 1 ? "energy" : "pixel";
-        window_.SaveRadianceState();
+        document_.RadianceState().settings.lightColours = option == 1 ? "energy" : "pixel";
+        document_.SaveRadianceState();
     });
     ++row;
 }
 
 void PreferencesDialog::ShowLightRigSettings() {
-    const RadianceSettings& settings = window_.RadianceState().settings;
+    const RadianceSettings& settings = document_.RadianceState().settings;
     {
         // Showing the rule is no choice of the user's: the file need not be written again.
         const QSignalBlocker quiet(chkRegionCells_);
@@ -106,19 +107,19 @@ void PreferencesDialog::ShowLightRigSettings() {
 }
 
 void PreferencesDialog::ChangeRigRotation() {
-    RadianceSettings& settings = window_.RadianceState().settings;
+    RadianceSettings& settings = document_.RadianceState().settings;
     NumberDialogRequest request;
     request.title = "Light rig rotation";
     request.captions = {"Degrees about the zenith", "", "", ""};
     request.value1 = {settings.exportRotation, -360.0, 360.0};
     request.decimals = {1, 0};
     request.enterAccepts = true;
-    const std::optional<NumberDialogAnswer> answer = window_.UserPrompter().AskNumbers(request);
+    const std::optional<NumberDialogAnswer> answer = document_.UserPrompter().AskNumbers(request);
     if (!answer) {
         return;
     }
     settings.exportRotation = LimitNumberSetting(answer->value1, -360.0, 360.0, 1);
-    window_.SaveRadianceState();
+    document_.SaveRadianceState();
     ShowLightRigSettings();
 }
 

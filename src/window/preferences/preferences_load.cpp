@@ -4,7 +4,8 @@
 #include <string>
 
 #include "display/render_primitives.h"
-#include "window/main/main_window.h"
+#include "window/document/lighting_document.h"
+#include "window/document/window_services.h"
 #include "window/preferences/preferences_dialog.h"
 
 namespace hv {
@@ -29,7 +30,7 @@ constexpr int kNoOption = -1;
 }  // namespace
 
 void PreferencesDialog::LoadSettingsIntoInterface() {
-    const AppSettings& settings = window_.Settings();
+    const AppSettings& settings = document_.Settings();
 
     txtImportImagePath_->setText(FromUtf8(settings.importFolder));
     txtExportImagePath_->setText(FromUtf8(settings.exportFolder));
@@ -115,14 +116,15 @@ void PreferencesDialog::LoadSettingsIntoInterface() {
 }
 
 void PreferencesDialog::ReportInvalidSetting(const char* what, int value) {
-    window_.UserPrompter().Tell(
+    document_.UserPrompter().Tell(
         "Error::Settings(" + std::string(what) + ");" + std::to_string(value), "Error in settings",
         PromptIcon::None);
 }
 
 void PreferencesDialog::ShowNegativeColour() {
     QPalette colours = lblNegativeColour_->palette();
-    colours.setColor(QPalette::Window, QColor::fromRgb(ToQRgb(window_.Settings().negativeColour)));
+    colours.setColor(QPalette::Window,
+                     QColor::fromRgb(ToQRgb(document_.Settings().negativeColour)));
     lblNegativeColour_->setPalette(colours);
 }
 

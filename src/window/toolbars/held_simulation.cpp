@@ -5,13 +5,18 @@
 #include <QGuiApplication>
 
 #include "display/display_toggles.h"
-#include "window/main/main_window.h"
+#include "window/document/lighting_document.h"
+#include "window/document/window_services.h"
 #include "window/toolbars/toolbar_widget.h"
 
 namespace hv {
 
-HeldSimulation::HeldSimulation(MainWindow& window, ToolbarWidget& solutionToolbar)
-    : QObject(&window), window_(window), toolbar_(solutionToolbar) {
+HeldSimulation::HeldSimulation(LightingDocument& document, WindowServices& window,
+                               ToolbarWidget& solutionToolbar)
+    : QObject(&window.HostWidget()),
+      document_(document),
+      window_(window),
+      toolbar_(solutionToolbar) {
     connect(&toolbar_, &ToolbarWidget::ButtonPressed, this, &HeldSimulation::OnButtonPressed);
     // Any release on the toolbar ends a running press; the flag is read between passes.
     connect(&toolbar_, &ToolbarWidget::SimulationStopRequested, this,
@@ -46,7 +51,7 @@ void HeldSimulation::OnButtonPressed(ToolbarKind kind, int button,
 int HeldSimulation::Run(SimulationKind kind) {
     // A second mouse button pressed while the first is held would otherwise start a run nested
     // inside this one: both would end on the first release, each with its own undo level.
-    if (running_ || window_.GetSolution().empty()) {
+    if (running_ || document_.GetSolution().empty()) {
         return 0;
     }
     running_ = true;
@@ -57,10 +62,10 @@ int HeldSimulation::Run(SimulationKind kind) {
     // there (a press made by the window system, not one sent straight to the toolbar).
     const bool buttonsRecorded = QGuiApplication::mouseButtons() != Qt::NoButton;
 
-    DisplayToggles toggles = window_.GetDisplaySettings();
+    DisplayToggles toggles = document_.GetDisplaySettings();
     toggles.samples = true;
     toggles.heat = false;
-    window_.SetDisplaySettings(toggles);
+    document_.SetDisplaySettings(toggles);
     window_.SetStopSimulation(false);
 
     SimulationRun run(kind);
@@ -69,18 +74,18 @@ int HeldSimulation::Run(SimulationKind kind) {
     do {
         // From the window's solution as it is now: commands that ran during the last redraw
         // (the release's fitting into the image among them) may have changed it.
-        working.SetSolution(window_.GetSolution());
-        if (!run.Step(working,
-                      {window_.Buffer(), window_.Settings().completeSphere, window_.Random()})) {
+        working.SetSolution(document_.GetSolution());
+        if (!run.Step(working, {document_.Buffer(), document_.Settings().completeSphere,
+                                document_.Random()})) {
             break;  // the solution went away meanwhile
         }
-        window_.SetSolution(working.GetSolution());
+        document_.SetSolution(working.GetSolution());
         // A press has no end known in advance: the detail zone counts its passes, so a long
         // run shows that it is working. The closing notice clears it.
         window_.ShowStatus(QString(), QStringLiteral("Pass %1").arg(run.Passes()), 0);
         // The redraw is where the release gets through; without a picture to draw, the events
         // still have to run or the loop would never see the stop request.
-        if (!window_.RedrawViewport(RedrawMode::Dynamic(window_.Settings()))) {
+        if (!window_.RedrawViewport(RedrawMode::Dynamic(document_.Settings()))) {
             window_.RunPendingEvents();
         }
         emit PassFinished(run.Passes());
@@ -102,8 +107,8 @@ int HeldSimulation::Run(SimulationKind kind) {
     window_.RedrawViewport(RedrawMode::Full());
     window_.ShowStatus(QString::fromUtf8(run.ClosingText()), QString(), 1);
     // One level for the whole press; a command that took the solution away stored its own.
-    if (!window_.GetSolution().empty()) {
-        window_.StoreSolutionUndoLevel();
+    if (!document_.GetSolution().empty()) {
+        document_.StoreSolutionUndoLevel();
     }
     running_ = false;
     return run.Passes();

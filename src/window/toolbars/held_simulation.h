@@ -8,7 +8,8 @@
 
 namespace hv {
 
-class MainWindow;
+class LightingDocument;
+class WindowServices;
 class ToolbarWidget;
 
 /// The four simulations of the Solution toolbar (buttons 7-10: repulsion, convergion, noise,
@@ -33,7 +34,9 @@ class ToolbarWidget;
 class HeldSimulation : public QObject {
     Q_OBJECT
   public:
-    HeldSimulation(MainWindow& window, ToolbarWidget& solutionToolbar);
+    /// All three are borrowed; the simulation is a child of the window's host widget.
+    HeldSimulation(LightingDocument& document, WindowServices& window,
+                   ToolbarWidget& solutionToolbar);
 
     /// The simulation Solution toolbar button `button` holds down; nothing for the others.
     static std::optional<SimulationKind> KindOfButton(int button);
@@ -56,7 +59,8 @@ class HeldSimulation : public QObject {
   private:
     void OnButtonPressed(ToolbarKind kind, int button, Qt::MouseButton mouseButton);
 
-    MainWindow& window_;
+    LightingDocument& document_;
+    WindowServices& window_;
     ToolbarWidget& toolbar_;
     bool running_ = false;
     // A release during the run reached some other widget than the toolbar, which therefore

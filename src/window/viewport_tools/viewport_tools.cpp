@@ -12,7 +12,8 @@
 #include "core/editing/sample_edits.h"
 #include "core/solution_holder.h"
 #include "display/display_toggles.h"
-#include "window/main/main_window.h"
+#include "window/document/lighting_document.h"
+#include "window/document/window_services.h"
 #include "window/main/viewport_widget.h"
 #include "window/viewport_tools/viewport_cursor.h"
 
@@ -46,11 +47,13 @@ PixelPosition ToPixel(QPoint point) {
 
 }  // namespace
 
-ViewportTools::ViewportTools(MainWindow& window, ViewportWidget& viewport)
-    : QObject(&window),
+ViewportTools::ViewportTools(LightingDocument& document, WindowServices& window,
+                             ViewportRenderer& renderer, ViewportWidget& viewport)
+    : QObject(&window.HostWidget()),
+      document_(document),
       window_(window),
       viewport_(viewport),
-      marks_(window.Renderer(), viewport),
+      marks_(renderer, viewport),
       popup_([](QMenu& menu, QPoint globalPosition) { menu.popup(globalPosition); }) {
     connect(&viewport_, &ViewportWidget::MousePressed, this, &ViewportTools::MousePressed);
     connect(&viewport_, &ViewportWidget::MouseMoved, this, &ViewportTools::MouseMoved);
@@ -64,11 +67,11 @@ bool ViewportTools::AssignToolCursor(const std::string& strTool) {
         const char* file = ToolIs(strTool, "AddDelete") ? "AddDelete.cur" : "PinchBulge.cur";
         // Without its cursor file the tool still works: the viewport keeps the cursor it has.
         if (const std::optional<QCursor> cursor =
-                LoadCursorFile(window_.Folder().CursorsFolder() / file)) {
+                LoadCursorFile(document_.Folder().CursorsFolder() / file)) {
             viewport_.setCursor(*cursor);
         }
     } else {
-        window_.UserPrompter().Tell(
+        document_.UserPrompter().Tell(
             "Erroneous tool.cursor::assignment\r\ntool::code [" + strTool + "]",
             "Internal variable error", PromptIcon::None);
     }
@@ -86,7 +89,7 @@ void ViewportTools::MousePressed(Qt::MouseButton button, Qt::KeyboardModifiers m
         ModifierPress(at);
         return;
     }
-    if (button == Qt::RightButton && !window_.GetDisplaySettings().samples) {
+    if (button == Qt::RightButton && !document_.GetDisplaySettings().samples) {
         PopupFiltersMenu(at);
         return;
     }
@@ -101,8 +104,8 @@ void ViewportTools::MousePressed(Qt::MouseButton button, Qt::KeyboardModifiers m
             PinchBulgeStep(button, at);
         }
     } else {
-        window_.UserPrompter().Tell("Viewport_MouseDown::Illegal_tool [" + tool + "]", "Error",
-                                    PromptIcon::None);
+        document_.UserPrompter().Tell("Viewport_MouseDown::Illegal_tool [" + tool + "]", "Error",
+                                      PromptIcon::None);
     }
 }
 
@@ -120,13 +123,13 @@ void ViewportTools::MouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers m
         return;
     }
     if (ModifierHeld(modifiers)) {
-        if (const std::optional<QPoint> cornerA = window_.GetSelCorner("A")) {
-            window_.SelCorner("B", at);
+        if (const std::optional<QPoint> cornerA = document_.GetSelCorner("A")) {
+            document_.SelCorner("B", at);
             marks_.ShowSelection(*cornerA, at);
             return;
         }
     }
-    const DisplayToggles toggles = window_.GetDisplaySettings();
+    const DisplayToggles toggles = document_.GetDisplaySettings();
     const std::string tool = window_.CurrentTool();
     if (noButton && tool == "AddDelete" && toggles.samples && !toggles.heat) {
         HoverHighlight(at);
@@ -138,8 +141,8 @@ void ViewportTools::MouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers m
             viewport_.SetTag(kTagIdle);
         }
     } else if (!IsKnownTool(tool)) {
-        window_.UserPrompter().Tell("Viewport_MouseDown::Illegal_tool [" + tool + "]", "Error",
-                                    PromptIcon::None);
+        document_.UserPrompter().Tell("Viewport_MouseDown::Illegal_tool [" + tool + "]", "Error",
+                                      PromptIcon::None);
     }
 }
 
@@ -151,7 +154,7 @@ void ViewportTools::MouseReleased(Qt::MouseButton /*button*/, Qt::KeyboardModifi
         return;
     }
     const bool strokeEnded = std::exchange(strokeRunning_, false);
-    if (ModifierHeld(modifiers) && window_.GetSelCorner("A") && window_.GetSelCorner("B")) {
+    if (ModifierHeld(modifiers) && document_.GetSelCorner("A") && document_.GetSelCorner("B")) {
         if (strokeEnded) {
             StoreUndoLevel();
         }
@@ -167,36 +170,36 @@ void ViewportTools::MouseReleased(Qt::MouseButton /*button*/, Qt::KeyboardModifi
             QString(), 1);
         StoreUndoLevel();
     } else if (!IsKnownTool(tool)) {
-        window_.UserPrompter().Tell("Error in tool assignment [" + tool + "]", "Error::Tool",
-                                    PromptIcon::None);
+        document_.UserPrompter().Tell("Error in tool assignment [" + tool + "]", "Error::Tool",
+                                      PromptIcon::None);
     }
     // Also brings the samples back in their full drawing after a stroke drawn in a quick form.
     OverlayRedraw();
 }
 
 std::optional<std::size_t> ViewportTools::Pick(QPoint at) const {
-    return NearestUnlockedSample(window_.GetSolution(), at.x(), at.y(),
-                                 window_.Settings().snapRadius);
+    return NearestUnlockedSample(document_.GetSolution(), at.x(), at.y(),
+                                 document_.Settings().snapRadius);
 }
 
 void ViewportTools::ModifierPress(QPoint at) {
     const std::optional<std::size_t> picked = Pick(at);
     if (!picked) {
-        window_.ClearSelCorners();
-        window_.SelCorner("A", at);
+        document_.ClearSelCorners();
+        document_.SelCorner("A", at);
         return;
     }
-    Solution solution = window_.GetSolution();
+    Solution solution = document_.GetSolution();
     Sample& sample = solution[*picked];
     sample.unlocked = !sample.unlocked;
     const bool unlocked = sample.unlocked;
-    window_.SetSolution(std::move(solution));
+    document_.SetSolution(std::move(solution));
     OverlayRedraw();
-    window_.ClearSelCorners();
+    document_.ClearSelCorners();
     window_.ShowStatus(
         unlocked ? QStringLiteral("Sample unlocked") : QStringLiteral("Sample locked"), QString(),
         1);
-    if (window_.Settings().selectionUndo) {
+    if (document_.Settings().selectionUndo) {
         StoreUndoLevel();
     }
 }
@@ -205,17 +208,17 @@ void ViewportTools::AddDeletePress(Qt::MouseButton button, QPoint at) {
     QString notice;
     if (button == Qt::LeftButton) {
         SolutionHolder holder;
-        holder.SetSolution(window_.GetSolution());
-        const Status added =
-            AddSample(holder, at.x(), at.y(), window_.Buffer().Width(), window_.Buffer().Height());
+        holder.SetSolution(document_.GetSolution());
+        const Status added = AddSample(holder, at.x(), at.y(), document_.Buffer().Width(),
+                                       document_.Buffer().Height());
         if (!added) {
             window_.ShowStatus(QString::fromStdString(added.message()), QString(), 1);
             return;
         }
-        window_.SetSolution(holder.GetSolution());
+        document_.SetSolution(holder.GetSolution());
         notice = QStringLiteral("Sample added");
     } else if (button == Qt::RightButton) {
-        const Solution solution = window_.GetSolution();
+        const Solution solution = document_.GetSolution();
         if (solution.empty()) {
             return;
         }
@@ -223,7 +226,7 @@ void ViewportTools::AddDeletePress(Qt::MouseButton button, QPoint at) {
         if (!picked) {
             return;
         }
-        window_.SetSolution(RemoveSample(solution, *picked));
+        document_.SetSolution(RemoveSample(solution, *picked));
         notice = QStringLiteral("Sample removed");
     } else {
         return;
@@ -234,15 +237,16 @@ void ViewportTools::AddDeletePress(Qt::MouseButton button, QPoint at) {
 }
 
 void ViewportTools::PinchBulgeStep(Qt::MouseButton button, QPoint at) {
-    const Solution solution = window_.GetSolution();
+    const Solution solution = document_.GetSolution();
     if (solution.empty()) {
         return;
     }
     viewport_.SetTag(kTagBusy);
-    const AppSettings& settings = window_.Settings();
+    const AppSettings& settings = document_.Settings();
     const BrushSettings brush =
         button == Qt::RightButton ? PinchBrush(settings) : BulgeBrush(settings);
-    window_.SetSolution(PinchBulgeBrush(solution, at.x(), at.y(), brush, settings.completeSphere));
+    document_.SetSolution(
+        PinchBulgeBrush(solution, at.x(), at.y(), brush, settings.completeSphere));
     // Set before the redraw: the release may arrive while the redraw lets events run.
     strokeRunning_ = true;
     strokePinches_ = button == Qt::RightButton;
@@ -257,23 +261,23 @@ void ViewportTools::HoverHighlight(QPoint at) {
         viewport_.SetTag(kTagIdle);
         return;
     }
-    const Sample sample = window_.GetSolution()[*picked];
+    const Sample sample = document_.GetSolution()[*picked];
     viewport_.SetTag(QString::number(*picked));
     const QPoint centre(static_cast<int>(RoundHalfEven(sample.x)),
                         static_cast<int>(RoundHalfEven(sample.y)));
-    marks_.ShowHighlight(centre, window_.Settings().snapRadius);
+    marks_.ShowHighlight(centre, document_.Settings().snapRadius);
 }
 
 void ViewportTools::ApplySelectionWindow(QPoint at) {
     OverlayRedraw();
-    window_.SelCorner("B", at);
-    const QPoint cornerA = *window_.GetSelCorner("A");
-    window_.SetSolution(
-        SetFlagInRectangle(window_.GetSolution(), ToPixel(cornerA), ToPixel(at), true));
+    document_.SelCorner("B", at);
+    const QPoint cornerA = *document_.GetSelCorner("A");
+    document_.SetSolution(
+        SetFlagInRectangle(document_.GetSolution(), ToPixel(cornerA), ToPixel(at), true));
     OverlayRedraw();
-    window_.ClearSelCorners();
+    document_.ClearSelCorners();
     window_.ShowStatus(QStringLiteral("Samples in the rectangle unlocked"), QString(), 1);
-    if (window_.Settings().selectionUndo) {
+    if (document_.Settings().selectionUndo) {
         StoreUndoLevel();
     }
 }
@@ -287,7 +291,7 @@ void ViewportTools::PopupFiltersMenu(QPoint at) {
 }
 
 void ViewportTools::StoreUndoLevel() {
-    window_.StoreSolutionUndoLevel();
+    document_.StoreSolutionUndoLevel();
 }
 
 void ViewportTools::OverlayRedraw() {

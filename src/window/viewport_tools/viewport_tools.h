@@ -13,7 +13,9 @@ class QMenu;
 
 namespace hv {
 
-class MainWindow;
+class LightingDocument;
+class ViewportRenderer;
+class WindowServices;
 class ViewportWidget;
 
 /// The viewport tools: turns the mouse on the viewport into edits of the solution according to
@@ -43,9 +45,11 @@ class ViewportTools : public QObject {
     /// Shows `menu` as a pop-up menu at `globalPosition` (screen coordinates).
     using PopupMenuFunction = std::function<void(QMenu& menu, QPoint globalPosition)>;
 
-    /// Connects to the viewport's mouse signals. Both are borrowed; the tools are a child of
-    /// `window`.
-    ViewportTools(MainWindow& window, ViewportWidget& viewport);
+    /// Connects to the viewport's mouse signals. All four are borrowed; the tools are a child of
+    /// the window's host widget. The marks (hover highlight, selection window) are drawn over
+    /// `renderer`'s picture.
+    ViewportTools(LightingDocument& document, WindowServices& window, ViewportRenderer& renderer,
+                  ViewportWidget& viewport);
 
     /// Gives the viewport the cursor of `strTool` (any case): "Nothing" the arrow, "AddDelete"
     /// and "PinchBulge" the cursor files of the same names in the Cursors folder, with their
@@ -77,7 +81,8 @@ class ViewportTools : public QObject {
     void StoreUndoLevel();
     void OverlayRedraw();
 
-    MainWindow& window_;
+    LightingDocument& document_;
+    WindowServices& window_;
     ViewportWidget& viewport_;
     ViewportMarks marks_;
     PopupMenuFunction popup_;

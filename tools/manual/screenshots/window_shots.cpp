@@ -120,7 +120,7 @@ bool UnfoldedWindow(const ShotFolders& folders) {
         // The preferences as a new user finds them: the start-up choice back at its default
         // (the import dialog), which the scenes replace by the default image.
         window.Settings().autoloadOption = AppSettings().autoloadOption;
-        PreferencesDialog preferences(window);
+        PreferencesDialog preferences(window.Document(), window);
         for (int page = 0; page < 4; ++page) {
             preferences.ShowPage(page);
             ok = SaveShot(preferences, out, QStringLiteral("preferences-%1.png").arg(page + 1)) &&
@@ -129,7 +129,7 @@ bool UnfoldedWindow(const ShotFolders& folders) {
         preferences.hide();
     }
 
-    ShowAnalysisWindow(window);
+    ShowAnalysisWindow(window.Document(), window);
     Settle();
     AnalysisWindow* analysis = window.findChild<AnalysisWindow*>();
     if (analysis == nullptr) {
