@@ -25,6 +25,9 @@ constexpr float kGlossyCutoff = 0.5f;
 /// small share of the map side.
 constexpr int kColourMapWidth = 32;
 
+/// Sphere pixels between the points where the colour balance is measured.
+constexpr int kColourGridStep = 8;
+
 /// A channel's share of a luminance, given the channels' values; white where there is no light.
 LinearRgb Shares(double r, double g, double b) {
     const double luminance = Luminance(LinearRgb{float(r), float(g), float(b)});
@@ -196,16 +199,64 @@ void SpherePreview::ComputeMapColour(const RadianceMap& map) {
     glossyShare_.assign(count, LinearRgb{1.0f, 1.0f, 1.0f});
     if (map.Empty() || count == 0)
         return;
+    // The colour balance changes slowly over the sphere (the colour map's pixels are 11 degrees
+    // wide), so it is measured on a coarse grid of pixels and interpolated in between: a
+    // sixty-fourth of the work of measuring every pixel. Grid points off the sphere take the normal
+    // of the rim next to them, so that every pixel has four neighbours to blend.
+    const int step = kColourGridStep;
+    const int grid = (size_ - 1) / step + 2;
+    std::vector<Direction> gridNormals;
+    std::vector<Direction> gridMirrors;
+    gridNormals.reserve(static_cast<std::size_t>(grid) * grid);
+    gridMirrors.reserve(static_cast<std::size_t>(grid) * grid);
+    for (int gy = 0; gy < grid; ++gy) {
+        for (int gx = 0; gx < grid; ++gx) {
+            double u = (gx * step + 0.5) / size_ * 2.0 - 1.0;
+            double v = 1.0 - (gy * step + 0.5) / size_ * 2.0;
+            const double rr = u * u + v * v;
+            constexpr double kRim = 0.999;
+            if (rr > kRim) {
+                const double scale = std::sqrt(kRim / rr);
+                u *= scale;
+                v *= scale;
+            }
+            const double w = std::sqrt(std::max(0.0, 1.0 - u * u - v * v));
+            gridNormals.push_back({w, u, v});
+            gridMirrors.push_back({2.0 * w * w - 1.0, 2.0 * w * u, 2.0 * w * v});
+        }
+    }
     const RadianceMap small = ColourMap(map);
     std::array<std::vector<double>, 3> matte, glossy;
     for (int c = 0; c < 3; ++c) {
         const RadianceMap channel = Channel(small, c);
-        matte[c] = ComputeMapResponse(channel, normals_).diffuse;
-        glossy[c] = ComputeMapResponse(channel, mirrors_).glossy;
+        matte[c] = ComputeMapResponse(channel, gridNormals).diffuse;
+        glossy[c] = ComputeMapResponse(channel, gridMirrors).glossy;
     }
-    for (std::size_t k = 0; k < count; ++k) {
-        matteShare_[k] = Shares(matte[0][k], matte[1][k], matte[2][k]);
-        glossyShare_[k] = Shares(glossy[0][k], glossy[1][k], glossy[2][k]);
+    const auto blend = [grid](const std::vector<double>& values, int gx, int gy, double tx,
+                              double ty) {
+        const auto at = [&](int x, int y) {
+            return values[static_cast<std::size_t>(y) * grid + static_cast<std::size_t>(x)];
+        };
+        return (1.0 - ty) * ((1.0 - tx) * at(gx, gy) + tx * at(gx + 1, gy)) +
+               ty * ((1.0 - tx) * at(gx, gy + 1) + tx * at(gx + 1, gy + 1));
+    };
+    for (int y = 0; y < size_; ++y) {
+        for (int x = 0; x < size_; ++x) {
+            const int i = PixelIndex(x, y);
+            if (i < 0)
+                continue;
+            const int gx = x / step;
+            const int gy = y / step;
+            const double tx = static_cast<double>(x - gx * step) / step;
+            const double ty = static_cast<double>(y - gy * step) / step;
+            const auto k = static_cast<std::size_t>(i);
+            matteShare_[k] =
+                Shares(blend(matte[0], gx, gy, tx, ty), blend(matte[1], gx, gy, tx, ty),
+                       blend(matte[2], gx, gy, tx, ty));
+            glossyShare_[k] =
+                Shares(blend(glossy[0], gx, gy, tx, ty), blend(glossy[1], gx, gy, tx, ty),
+                       blend(glossy[2], gx, gy, tx, ty));
+        }
     }
 }
 
