@@ -42,7 +42,7 @@ void BM_FitLightEnergies(benchmark::State& state) {
             hv::FitLightEnergies(rig.response, rig.total, rig.directions, rig.energies));
     }
 }
-BENCHMARK(BM_FitLightEnergies)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitLightEnergies)->Arg(64)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 void BM_RefineLights(benchmark::State& state) {
     const Rig rig = SunsetRig(static_cast<int>(state.range(0)));

@@ -313,6 +313,8 @@ class Run {
             if (radiance.status) {
                 radiance.map = loaded.image.Radiance();
                 radiance.cleanedPixels = loaded.cleanedPixels;
+                radiance.deepestNegative = loaded.deepestNegative;
+                radiance.negativeNoiseOnly = loaded.negativeNoiseOnly;
                 radiance.clampedPixels = loaded.clampedPixels;
                 radiance.largestFinite = loaded.largestFinite;
             }

@@ -72,7 +72,15 @@ void RadianceRun::Adopt(RadianceLoadResult loaded) {
                           " of the image held infinite radiance and " + (one ? "counts" : "count") +
                           " as " + largest + ", the largest value of the file's format");
     }
-    if (loaded.cleanedPixels > 0) {
+    if (loaded.negativeNoiseOnly) {
+        // The rounding of a lossy compression, not content: said as a fact, not a fault.
+        char deepest[32];
+        std::snprintf(deepest, sizeof deepest, "%.2g", -double(loaded.deepestNegative));
+        notices.push_back(std::to_string(loaded.cleanedPixels) +
+                          (loaded.cleanedPixels == 1 ? " pixel" : " pixels") +
+                          " of the image slightly below 0 (down to " + deepest +
+                          ", compression noise) count as 0");
+    } else if (loaded.cleanedPixels > 0) {
         notices.push_back(std::to_string(loaded.cleanedPixels) +
                           " pixels of the image held invalid radiance (not a number, "
                           "negative or minus infinity) and count as 0");
@@ -425,7 +433,9 @@ std::optional<PreviewPicture> RadianceRun::Preview(const Solution& samples,
         return std::nullopt;
     const SpherePreview preview(*map);
     // A picture on its own: its captions say which sphere is which.
-    return LabelledPreview(preview.Render(MeterLightsOf(samples, energies.lights)), preview.Size());
+    return LabelledPreview(
+        preview.Render(MeterLightsOf(samples, energies.lights), PreviewColours(energies.lights)),
+        preview.Size());
 }
 
 std::vector<std::string> MeterLines(const MeterReport& report) {

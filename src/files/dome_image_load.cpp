@@ -172,6 +172,8 @@ DomeImageLoad LoadDomeImageDecodingOnce(const fs::path& file, bool completeSpher
         return LoadDomeImage(file, completeSphere);
     }
     result.cleanedPixels = radiance.cleanedPixels;
+    result.deepestNegative = radiance.deepestNegative;
+    result.negativeNoiseOnly = radiance.negativeNoiseOnly;
     result.clampedPixels = radiance.clampedPixels;
     result.largestFinite = radiance.largestFinite;
     result.image.SetRadiance(std::move(radiance.map));
@@ -216,6 +218,8 @@ DomeImageLoad LoadDomeImage(const fs::path& file, bool completeSphere,
         whole.Finish();
         if (radiance.status) {
             result.cleanedPixels = radiance.cleanedPixels;
+            result.deepestNegative = radiance.deepestNegative;
+            result.negativeNoiseOnly = radiance.negativeNoiseOnly;
             result.clampedPixels = radiance.clampedPixels;
             result.largestFinite = radiance.largestFinite;
             result.image.SetRadiance(std::move(radiance.map));
@@ -247,6 +251,8 @@ DomeImageLoad LoadDomeImageInBands(const fs::path& file, bool completeSphere,
                         kNoUndo);
     result.image.SetRadiance(std::move(radiance.map));
     result.cleanedPixels = radiance.cleanedPixels;
+    result.deepestNegative = radiance.deepestNegative;
+    result.negativeNoiseOnly = radiance.negativeNoiseOnly;
     result.clampedPixels = radiance.clampedPixels;
     result.largestFinite = radiance.largestFinite;
     result.reducedWhileReading = true;

@@ -16,6 +16,10 @@ struct DomeImageLoad {
     ImageBuffer image;
     /// Source pixels whose NaN, -infinity or negative values counted as 0.
     std::int64_t cleanedPixels = 0;
+    /// The most negative value's size, and whether the cleaned pixels were compression noise
+    /// alone (RadianceLoadResult).
+    float deepestNegative = 0.0f;
+    bool negativeNoiseOnly = false;
     /// Source pixels whose +infinity read as `largestFinite` (RadianceLoadResult).
     std::int64_t clampedPixels = 0;
     float largestFinite = 0.0f;

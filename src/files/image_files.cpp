@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <system_error>
 #include <vector>
 
@@ -70,6 +71,16 @@ std::string CleanedPixelsNotice(std::int64_t cleanedPixels) {
            " without a valid radiance (not a number, infinite or negative) counted as black";
 }
 
+std::string NegativeNoiseNotice(std::int64_t cleanedPixels, float deepestNegative) {
+    if (cleanedPixels <= 0) {
+        return {};
+    }
+    char deepest[32];
+    std::snprintf(deepest, sizeof deepest, "%.2g", -double(deepestNegative));
+    return std::to_string(cleanedPixels) + (cleanedPixels == 1 ? " pixel" : " pixels") +
+           " slightly below 0 (down to " + deepest + ", compression noise) counted as black";
+}
+
 Status LoadImageFile(ImageBuffer& image, const fs::path& file, const AppSettings& settings,
                      const ProgramFolder& folder) {
     return LoadEnvironmentFile(image, file, settings, folder).status;
@@ -87,9 +98,11 @@ EnvironmentFileLoad LoadEnvironmentFile(ImageBuffer& image, const fs::path& file
     // The backup is a convenience for the next start; a full disk must not undo the load. A
     // program that keeps no files (no data folder) keeps no backup either.
     if (!folder.DataFolder().empty()) {
-        (void)BackupImage(image, folder);
+        std::error_code error;
+        const fs::path source = fs::absolute(file, error);
+        (void)BackupImage(image, folder, error ? file.string() : source.string());
     }
-    return {Status::Ok(), loaded.cleanedPixels};
+    return {Status::Ok(), loaded.cleanedPixels, loaded.deepestNegative, loaded.negativeNoiseOnly};
 }
 
 std::optional<ImageFileType> ExportTypeOfName(const fs::path& file) {
@@ -154,12 +167,19 @@ ImageImportResult ImportImage(ImageBuffer& image, AppSettings& settings,
     const EnvironmentFileLoad loaded =
         LoadEnvironmentFile(image, *chosen, settings, folder, progress);
     settings.importFolder = FolderOfPath(*chosen).string();
-    if (loaded.status && loaded.cleanedPixels > 0) {
+    std::string note;
+    if (loaded.status && loaded.negativeNoiseOnly) {
+        // Lossy float compression leaves a few thousandths below 0 in many a sound map: a
+        // message box at every import of such a file would teach the user to click it away.
+        note = NegativeNoiseNotice(loaded.cleanedPixels, loaded.deepestNegative);
+    } else if (loaded.status && loaded.cleanedPixels > 0) {
         // Rare (a damaged or oddly made HDR file), and worth knowing before lights are placed.
         prompter.Tell(CleanedPixelsNotice(loaded.cleanedPixels) + ".", "Import image",
                       PromptIcon::Information);
     }
-    return {{loaded.status.ok(), loaded.status.message()}, loaded.status ? *chosen : fs::path()};
+    return {{loaded.status.ok(), loaded.status.message()},
+            loaded.status ? *chosen : fs::path(),
+            std::move(note)};
 }
 
 CommandResult ExportImage(const ImageBuffer& image, AppSettings& settings, Prompter& prompter) {
@@ -182,7 +202,8 @@ CommandResult ExportImage(const ImageBuffer& image, AppSettings& settings, Promp
     return {true, {}};
 }
 
-Status BackupImage(const ImageBuffer& image, const ProgramFolder& folder) {
+Status BackupImage(const ImageBuffer& image, const ProgramFolder& folder,
+                   const std::string& sourceFile) {
     if (image.IsEmpty()) {
         return Status::Error("There is no image to keep.");
     }
@@ -199,12 +220,12 @@ Status BackupImage(const ImageBuffer& image, const ProgramFolder& folder) {
     Status saved = image.SaveToFile(file, ImageFileType::Bmp, 32);
     if (saved) {
         // The radiance goes beside it; the 8-bit backup alone still serves the next start.
-        (void)BackupRadiance(image, folder);
+        (void)BackupRadiance(image, folder, sourceFile);
     }
     return saved;
 }
 
-Status RestoreImage(ImageBuffer& image, const ProgramFolder& folder) {
+Status RestoreImage(ImageBuffer& image, const ProgramFolder& folder, std::string* sourceFile) {
     if (const std::string refusal =
             SymbolicLinkRefusal(folder.TempBufferFile(), "The backup image");
         !refusal.empty()) {
@@ -212,7 +233,10 @@ Status RestoreImage(ImageBuffer& image, const ProgramFolder& folder) {
     }
     Status status = image.LoadFromFile(folder.TempBufferFile(), kNoUndo);
     if (status) {
-        RestoreRadiance(image, folder);
+        const std::string source = RestoreRadiance(image, folder);
+        if (sourceFile != nullptr) {
+            *sourceFile = source;
+        }
     }
     return status;
 }
@@ -221,15 +245,20 @@ bool LoadStartupImage(ImageBuffer& image, AppSettings& settings, const ProgramFo
                       const StartupImageSteps& steps, Prompter& prompter) {
     Status status;
     switch (settings.autoloadOption) {
-        case 0:
-            status = RestoreImage(image, folder);
+        case 0: {
+            std::string sourceFile;
+            status = RestoreImage(image, folder, &sourceFile);
             // The backup may be of the other dome, or any picture put in its place: like every
             // way in from a file, it is fitted to the dome.
             if (status && (image.Width() != kDomeWidth ||
                            image.Height() != DomeHeight(settings.completeSphere))) {
                 status = FitImageToDome(image, settings.completeSphere);
             }
+            if (status && steps.backupRestored) {
+                steps.backupRestored(sourceFile);
+            }
             break;
+        }
         case 1:
             if (!steps.pasteImage || !steps.pasteImage()) {
                 status = Status::Error("No image data could be found on the clipboard.");

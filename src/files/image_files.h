@@ -38,9 +38,14 @@ Status LoadImageFile(ImageBuffer& image, const std::filesystem::path& file,
 struct EnvironmentFileLoad {
     Status status;
     std::int64_t cleanedPixels = 0;
+    float deepestNegative = 0.0f;    ///< the most negative value's size
+    bool negativeNoiseOnly = false;  ///< the cleaned pixels were compression noise alone
 };
 /// "12 pixels without a valid radiance (...) counted as black"; empty for 0.
 std::string CleanedPixelsNotice(std::int64_t cleanedPixels);
+/// The note for cleaned pixels that were compression noise alone (IsNegativeNoise):
+/// "1188 pixels slightly below 0 (down to -0.0032, compression noise) counted as black".
+std::string NegativeNoiseNotice(std::int64_t cleanedPixels, float deepestNegative);
 EnvironmentFileLoad LoadEnvironmentFile(ImageBuffer& image, const std::filesystem::path& file,
                                         const AppSettings& settings, const ProgramFolder& folder,
                                         const std::function<void(int percent)>& progress = {});
@@ -73,6 +78,10 @@ struct CommandResult {
 /// what records where the picture came from.
 struct ImageImportResult : CommandResult {
     std::filesystem::path file;
+    /// A note for the status line beside the import's notice: the compression noise counted as
+    /// black (NegativeNoiseNotice); empty when there is none. Invalid values beyond noise are
+    /// told in a message box instead.
+    std::string note;
 };
 ImageImportResult ImportImage(ImageBuffer& image, AppSettings& settings,
                               const ProgramFolder& folder, Prompter& prompter,
@@ -87,17 +96,25 @@ CommandResult ExportImage(const ImageBuffer& image, AppSettings& settings, Promp
 /// Writes the wrapper image to the backup file, 32-bit BMP, and its radiance beside it
 /// (radiance_backup.h); false with nothing written when the buffer is empty, or when the backup
 /// file is a symbolic link (SymbolicLinkRefusal: never written or read through).
-Status BackupImage(const ImageBuffer& image, const ProgramFolder& folder);
+/// `sourceFile` (may be empty) is the file the picture came from, kept with the radiance.
+Status BackupImage(const ImageBuffer& image, const ProgramFolder& folder,
+                   const std::string& sourceFile = {});
 /// Loads the backup file into the buffer without an undo level, with the radiance kept beside
 /// it (or, without a matching one, the pixels decoded from sRGB). A backup file that is a
-/// symbolic link is refused with the reason.
-Status RestoreImage(ImageBuffer& image, const ProgramFolder& folder);
+/// symbolic link is refused with the reason. `sourceFile` (may be null) hears the file the
+/// picture came from as the backup recorded it (empty for none, or without a matching radiance
+/// backup).
+Status RestoreImage(ImageBuffer& image, const ProgramFolder& folder,
+                    std::string* sourceFile = nullptr);
 
 /// What the start-up image choice needs from the window.
 struct StartupImageSteps {
     std::function<bool()> pasteImage;                    ///< option 1: the clipboard's image
     std::function<void(bool decorate)> drawPlaceholder;  ///< options 3 and 4: placeholder, captured
     std::function<bool()> importImage;                   ///< option 4: the import dialog
+    /// Option 0, after the backup was restored: the file its picture came from (empty for
+    /// none), for the rigs' map record.
+    std::function<void(const std::string& sourceFile)> backupRestored;
 };
 
 /// Sets up the wrapper image at start-up by settings.autoloadOption: 0 the backup image of the

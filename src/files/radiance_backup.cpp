@@ -21,6 +21,16 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kDigestAttribute = "halvane:wrapperDigest";
+// The file the picture was loaded from, for the rigs' map record.
+constexpr const char* kSourceAttribute = "halvane:sourceFile";
+constexpr std::size_t kLongestSourceName = 4096;
+
+// A recorded source name the rigs may carry: of sensible length, without control characters.
+bool IsSensibleName(const std::string& name) {
+    return name.size() <= kLongestSourceName && std::none_of(name.begin(), name.end(), [](char c) {
+               return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+           });
+}
 // The map's energy centres (RadianceMap::EnergyCentres), when it has them, after the colour.
 constexpr const char* kCentreChannels[] = {"centre.dx", "centre.dy", "centre.dz"};
 
@@ -44,7 +54,9 @@ std::string FirstLine(const std::string& text) {
 }
 
 // The radiance of `image` if the file holds one for exactly these pixels; empty otherwise.
-RadianceMap ReadMatchingRadiance(const fs::path& file, const ImageBuffer& image) {
+// `sourceFile` hears the source name recorded with it.
+RadianceMap ReadMatchingRadiance(const fs::path& file, const ImageBuffer& image,
+                                 std::string& sourceFile) {
     std::error_code error;
     if (!fs::is_regular_file(file, error))
         return {};
@@ -58,9 +70,13 @@ RadianceMap ReadMatchingRadiance(const fs::path& file, const ImageBuffer& image)
                          input->StringAttribute(kDigestAttribute) == WrapperDigest(image);
     RadianceMap map;
     if (matches) {
+        sourceFile = input->StringAttribute(kSourceAttribute);
+        if (!IsSensibleName(sourceFile))
+            sourceFile.clear();
         map = RadianceMap(spec.width, spec.height);
         if (!input->ReadImage(0, 3, PixelType::Float, map.Values().data()) || input->HasError()) {
             map = {};
+            sourceFile.clear();
         }
     }
     // The energy centres, where the backup has them all: each channel found by its name, read
@@ -103,7 +119,8 @@ fs::path RadianceBackupFile(const ProgramFolder& folder) {
     return fs::path(folder.TempBufferFile()).replace_extension(".exr");
 }
 
-Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder) {
+Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder,
+                      const std::string& sourceFile) {
     const fs::path file = RadianceBackupFile(folder);
     if (const std::string refusal = SymbolicLinkRefusal(file, "The radiance backup");
         !refusal.empty()) {
@@ -142,6 +159,9 @@ Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder) {
     request.type = PixelType::Float;
     request.pixels = centres.empty() ? radiance.Values().data() : pixels.data();
     request.stringAttributes = {{"compression", "zip"}, {kDigestAttribute, WrapperDigest(image)}};
+    if (!sourceFile.empty() && IsSensibleName(sourceFile)) {
+        request.stringAttributes.push_back({kSourceAttribute, sourceFile});
+    }
     if (!centres.empty()) {
         request.channelNames = {
             "R", "G", "B", kCentreChannels[0], kCentreChannels[1], kCentreChannels[2]};
@@ -163,17 +183,19 @@ Status BackupRadiance(const ImageBuffer& image, const ProgramFolder& folder) {
     return failure.empty() ? Status::Ok() : Status::Error(failure);
 }
 
-void RestoreRadiance(ImageBuffer& image, const ProgramFolder& folder) {
+std::string RestoreRadiance(ImageBuffer& image, const ProgramFolder& folder) {
     const fs::path file = RadianceBackupFile(folder);
     RadianceMap radiance;
+    std::string sourceFile;
     if (SymbolicLinkRefusal(file, "The radiance backup").empty()) {
-        radiance = ReadMatchingRadiance(file, image);
+        radiance = ReadMatchingRadiance(file, image, sourceFile);
     }
     if (radiance.Empty()) {
         image.SetRadianceFromPixels();
-    } else {
-        image.SetRadiance(std::move(radiance));
+        return {};
     }
+    image.SetRadiance(std::move(radiance));
+    return sourceFile;
 }
 
 }  // namespace hv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -20,147 +21,198 @@ std::vector<MeterLight> MeterLightsFor(std::span<const Direction> directions,
     return lights;
 }
 
-/// The quadratic f(x) = x'Qx/2 - c'x (+ const) whose minimum over x is the weighted relative
-/// least-squares fit of the lights' luminance energies x to the map's responses.
-struct NormalEquations {
-    std::size_t n = 0;
-    std::vector<double> q;  ///< n x n, row-major, symmetric
-    std::vector<double> c;
-    double constant = 0.0;  ///< the objective's value at x = 0, so f(x) is the objective itself
-
-    double Objective(const std::vector<double>& x) const {
-        double value = constant;
-        for (std::size_t i = 0; i < n; ++i) {
-            const double* row = q.data() + i * n;
-            const double qx = std::inner_product(row, row + n, x.begin(), 0.0);
-            value += 0.5 * x[i] * qx - c[i] * x[i];
-        }
-        return value;
-    }
-
-    void Gradient(const std::vector<double>& x, std::vector<double>& gradient) const {
-        for (std::size_t i = 0; i < n; ++i) {
-            const double* row = q.data() + i * n;
-            gradient[i] = std::inner_product(row, row + n, x.begin(), 0.0) - c[i];
-        }
-    }
-};
+/// The sweeps end when the last kStallSweeps of them lowered the fit's objective by less than
+/// kStallFraction of itself (1 % over 10 sweeps). Coordinate descent wins most of what it can in
+/// its first tens of sweeps and then creeps: on the shipped courtyard with 4,096 lights, sweeps
+/// 100 to 2,000 lower the objective by a further quarter, yet the diffuse error the meter sees
+/// after the last per-channel scale rises (0.0015 % after 100 sweeps, 0.0018 % after 2,000),
+/// while the glossy error falls from 0.0050 % to 0.0033 %. The rule ends such a fit after some
+/// tens of sweeps, 1 to 2 s.
+/// The stall ends the sweeps only once they have passed this many column entries (lights x
+/// normals a sweep; about 2 s of one core): fits of up to about 200 lights run to the end
+/// as before, where another sweep costs little and still helps.
+constexpr double kStallAfterWork = 1.5e9;
+constexpr std::size_t kStallSweeps = 10;
+constexpr double kStallFraction = 0.01;
+/// The sweeps a fit typically takes, for its progress.
+constexpr double kTypicalSweeps = 100.0;
 
 /// Reports a phase's fraction done and asks whether to stop; true: go on.
 using FitStep = std::function<bool(double)>;
 
-/// The normal equations; nothing when `step` asked to stop (it hears each normal done).
-std::optional<NormalEquations> BuildNormalEquations(const MapResponse& map,
-                                                    std::span<const Direction> directions,
+/// The lights' responses at the meter's normals: for light i, a column of max(0, n_k . w_i)
+/// over all normals k (in floats: 66 MB for 4,096 lights and 4,000 normals), and its glossy
+/// lobe (n_k . w_i)^32 for the normals within it (n_k . w_i > 1/2, about a quarter of them), as
+/// index and value.
+struct LightColumns {
+    std::size_t normals = 0;
+    std::size_t lights = 0;
+    std::vector<float> cosines;               ///< light i's column at i * normals
+    std::vector<std::size_t> glossyFirst;     ///< lights + 1 offsets into the two below
+    std::vector<std::uint32_t> glossyNormal;  ///< the normal's index
+    std::vector<float> glossyValue;
+
+    const float* Column(std::size_t i) const { return cosines.data() + i * normals; }
+};
+
+/// The columns; nothing when `step` asked to stop (it hears the share of lights done).
+std::optional<LightColumns> BuildColumns(const MapResponse& map,
+                                         std::span<const Direction> directions,
+                                         const FitStep& step) {
+    LightColumns columns;
+    columns.normals = map.normals.size();
+    columns.lights = directions.size();
+    columns.cosines.resize(columns.normals * columns.lights);
+    columns.glossyFirst.assign(columns.lights + 1, 0);
+    columns.glossyNormal.reserve(columns.normals * columns.lights / 4 + 1);
+    columns.glossyValue.reserve(columns.normals * columns.lights / 4 + 1);
+    for (std::size_t i = 0; i < columns.lights; ++i) {
+        if (i % 64 == 0 && !step(double(i) / double(columns.lights)))
+            return std::nullopt;
+        const Direction& w = directions[i];
+        float* column = columns.cosines.data() + i * columns.normals;
+        for (std::size_t k = 0; k < columns.normals; ++k) {
+            const Direction& normal = map.normals[k];
+            const double cosine = normal.x * w.x + normal.y * w.y + normal.z * w.z;
+            column[k] = static_cast<float>(std::max(cosine, 0.0));
+            if (cosine > kGlossyCutoff) {
+                columns.glossyNormal.push_back(static_cast<std::uint32_t>(k));
+                columns.glossyValue.push_back(static_cast<float>(std::pow(cosine, 32)));
+            }
+        }
+        columns.glossyFirst[i + 1] = columns.glossyNormal.size();
+    }
+    return columns;
+}
+
+/// The sum of column[k] * values[k]: four partial sums, so that the additions overlap.
+double Dot(const float* column, const double* values, std::size_t count) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    std::size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        s0 += column[k] * values[k];
+        s1 += column[k + 1] * values[k + 1];
+        s2 += column[k + 2] * values[k + 2];
+        s3 += column[k + 3] * values[k + 3];
+    }
+    for (; k < count; ++k)
+        s0 += column[k] * values[k];
+    return (s0 + s1) + (s2 + s3);
+}
+
+/// Minimises the weighted relative least-squares error of the lights' luminance energies x over
+/// x >= 0,
+///   f(x) = w_d |Ax - d|^2 / |d|^2 + w_g |Bx - g|^2 / |g|^2 + (sum x / total - 1)^2,
+/// (A the diffuse columns, B the glossy ones, d and g the map's responses; the last term holds
+/// the total at `total` with the same relative weight as the lobes, and a last scale meets it
+/// exactly), by cyclic coordinate descent from `start`: each step solves for one energy
+/// exactly. The residuals Ax - d and Bx - g are kept up to date instead of the lights x lights
+/// matrix A'A: a step costs two passes over its light's column (the normals), a sweep over all
+/// lights lights x normals, and nothing of the size lights^2 x normals is ever built.
+/// Ends when the energies settle (no change beyond 1e-9 of the largest) or the objective
+/// stalls (kStallSweeps), at most after 2,000 sweeps. Nothing when `step` asked to stop; it
+/// hears after each sweep how far the sweeps have come.
+std::optional<std::vector<double>> SolveNonNegative(const LightColumns& columns,
+                                                    const MapResponse& map,
                                                     const EnergyFitWeights& weights,
+                                                    std::vector<double> x, double total,
                                                     const FitStep& step) {
-    const std::size_t n = directions.size();
+    const std::size_t n = columns.lights;
+    const std::size_t normals = columns.normals;
     double diffuseNorm = 0.0, glossyNorm = 0.0;
-    for (std::size_t k = 0; k < map.normals.size(); ++k) {
+    for (std::size_t k = 0; k < normals; ++k) {
         diffuseNorm += map.diffuse[k] * map.diffuse[k];
         glossyNorm += map.glossy[k] * map.glossy[k];
     }
+    // f's halved Hessian weights: the gradient is alpha A'(Ax - d) + beta B'(Bx - g) + ...
     const double alpha = diffuseNorm > 0.0 ? 2.0 * weights.diffuse / diffuseNorm : 0.0;
     const double beta = glossyNorm > 0.0 ? 2.0 * weights.glossy / glossyNorm : 0.0;
-
-    // Rank-one updates per normal, in floats: 4,000 terms of like sign, far more precise than
-    // the fit needs, and twice the speed of doubles.
-    std::vector<float> q(n * n, 0.0f);
-    std::vector<double> c(n, 0.0);
-    std::vector<float> a(n), g(n);
-    std::vector<std::size_t> lit;
-    lit.reserve(n);
-    for (std::size_t k = 0; k < map.normals.size(); ++k) {
-        if (!step(double(k) / double(map.normals.size())))
-            return std::nullopt;
-        const Direction& normal = map.normals[k];
-        lit.clear();
-        for (std::size_t i = 0; i < n; ++i) {
-            const double cosine = normal.x * directions[i].x + normal.y * directions[i].y +
-                                  normal.z * directions[i].z;
-            a[i] = static_cast<float>(std::max(cosine, 0.0));
-            g[i] = cosine > kGlossyCutoff ? static_cast<float>(std::pow(cosine, 32)) : 0.0f;
-            if (cosine > 0.0)
-                lit.push_back(i);
-            c[i] += alpha * map.diffuse[k] * a[i] + beta * map.glossy[k] * g[i];
-        }
-        for (const std::size_t i : lit) {
-            const float ai = static_cast<float>(alpha) * a[i];
-            const float gi = static_cast<float>(beta) * g[i];
-            float* row = q.data() + i * n;
-            // The upper triangle only; the lower one is its mirror.
-            if (gi == 0.0f) {
-                for (std::size_t j = i; j < n; ++j)
-                    row[j] += ai * a[j];
-            } else {
-                for (std::size_t j = i; j < n; ++j)
-                    row[j] += ai * a[j] + gi * g[j];
-            }
-        }
-    }
-    NormalEquations equations;
-    equations.n = n;
-    equations.q.resize(n * n);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i; j < n; ++j)
-            equations.q[i * n + j] = equations.q[j * n + i] = q[i * n + j];
-    equations.c = std::move(c);
-    equations.constant = (alpha * diffuseNorm + beta * glossyNorm) / 2.0;
-    return equations;
-}
-
-/// Minimises the quadratic over x >= 0 by cyclic coordinate descent from `start` (each step
-/// solves for one energy exactly and updates the gradient in O(n)), with the total energy held
-/// at `total` by a penalty of the same relative weight as the lobes, then met exactly by a last
-/// scale. Converges on these well-posed problems in tens to hundreds of sweeps of O(n^2).
-/// Nothing when `step` asked to stop; it hears after each sweep how far the sweeps have come
-/// (by the sweeps run and by how close the largest change is to the end test).
-std::optional<std::vector<double>> SolveNonNegative(NormalEquations equations,
-                                                    std::vector<double> x, double total,
-                                                    const FitStep& step) {
-    const std::size_t n = equations.n;
-    // Penalty (sum x / total - 1)^2: adds 2/total^2 to every entry of Q and 2/total to c.
     const double penalty = 2.0 / (total * total);
-    for (double& entry : equations.q)
-        entry += penalty;
-    for (double& entry : equations.c)
-        entry += penalty * total;
 
     for (double& value : x)
         value = std::max(value, 0.0);
-    std::vector<double> gradient(n);
-    equations.Gradient(x, gradient);
+    std::vector<double> diffuseResidual(normals), glossyResidual(normals);
+    for (std::size_t k = 0; k < normals; ++k) {
+        diffuseResidual[k] = -map.diffuse[k];
+        glossyResidual[k] = -map.glossy[k];
+    }
+    std::vector<double> diagonal(n);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float* column = columns.Column(i);
+        double diffuseSquares = 0.0, glossySquares = 0.0;
+        for (std::size_t k = 0; k < normals; ++k) {
+            diffuseSquares += double(column[k]) * column[k];
+            diffuseResidual[k] += x[i] * column[k];
+        }
+        for (std::size_t e = columns.glossyFirst[i]; e < columns.glossyFirst[i + 1]; ++e) {
+            const double value = columns.glossyValue[e];
+            glossySquares += value * value;
+            glossyResidual[columns.glossyNormal[e]] += x[i] * value;
+        }
+        diagonal[i] = alpha * diffuseSquares + beta * glossySquares + penalty;
+        sum += x[i];
+    }
+
+    // f itself, from the residuals in O(normals): the end test follows what the fit is for.
+    const auto objective = [&] {
+        double diffuseSquares = 0.0, glossySquares = 0.0;
+        for (std::size_t k = 0; k < normals; ++k) {
+            diffuseSquares += diffuseResidual[k] * diffuseResidual[k];
+            glossySquares += glossyResidual[k] * glossyResidual[k];
+        }
+        const double share = sum / total - 1.0;
+        return (alpha * diffuseSquares + beta * glossySquares) / 2.0 + share * share;
+    };
+    std::vector<double> history{objective()};
+    // Small fits run their sweeps out; the stall ends only fits that cost seconds.
+    const double leastSweeps = kStallAfterWork / std::max(double(n) * double(normals), 1.0);
     const int maxSweeps = 2000;
     for (int sweep = 0; sweep < maxSweeps; ++sweep) {
         double largestChange = 0.0;
         double largest = 0.0;
         for (std::size_t i = 0; i < n; ++i) {
-            const double* row = equations.q.data() + i * n;
-            const double diagonal = row[i];
-            if (!(diagonal > 0.0))
+            if (!(diagonal[i] > 0.0))
                 continue;
-            const double next = std::max(x[i] - gradient[i] / diagonal, 0.0);
+            const float* column = columns.Column(i);
+            const std::size_t first = columns.glossyFirst[i], last = columns.glossyFirst[i + 1];
+            double glossy = 0.0;
+            for (std::size_t e = first; e < last; ++e)
+                glossy += columns.glossyValue[e] * glossyResidual[columns.glossyNormal[e]];
+            const double gradient = alpha * Dot(column, diffuseResidual.data(), normals) +
+                                    beta * glossy + penalty * (sum - total);
+            const double next = std::max(x[i] - gradient / diagonal[i], 0.0);
             const double change = next - x[i];
             if (change == 0.0)
                 continue;
             x[i] = next;
-            for (std::size_t j = 0; j < n; ++j)
-                gradient[j] += change * row[j];
+            sum += change;
+            for (std::size_t k = 0; k < normals; ++k)
+                diffuseResidual[k] += change * column[k];
+            for (std::size_t e = first; e < last; ++e)
+                glossyResidual[columns.glossyNormal[e]] += change * columns.glossyValue[e];
             largestChange = std::max(largestChange, std::abs(change));
             largest = std::max(largest, next);
         }
         if (largestChange <= 1e-9 * largest)
             break;
-        // The change falls from about the energies' size to 1e-9 of it: nine decades.
+        history.push_back(objective());
+        if (sweep + 1 >= leastSweeps && history.size() > kStallSweeps &&
+            history[history.size() - 1 - kStallSweeps] - history.back() <
+                kStallFraction * history[history.size() - 1 - kStallSweeps])
+            break;
+        // The change falls from about the energies' size to 1e-9 of it (nine decades), or the
+        // sweeps stall after about a hundred.
         const double decades =
             largest > 0.0 && largestChange > 0.0 ? std::log10(largest / largestChange) / 9.0 : 1.0;
-        if (!step(std::max(double(sweep + 1) / maxSweeps, std::clamp(decades, 0.0, 1.0))))
+        const double sweeps = std::min(double(sweep + 1) / kTypicalSweeps, 0.95);
+        if (!step(std::max(sweeps, std::clamp(decades, 0.0, 1.0))))
             return std::nullopt;
     }
-    const double sum = std::accumulate(x.begin(), x.end(), 0.0);
-    if (sum > 0.0)
+    const double finalSum = std::accumulate(x.begin(), x.end(), 0.0);
+    if (finalSum > 0.0)
         for (double& value : x)
-            value *= total / sum;
+            value *= total / finalSum;
     return x;
 }
 
@@ -293,16 +345,16 @@ EnergyFit FitLightEnergies(const MapResponse& map, const RgbEnergy& mapTotal,
         return fit;
     }
 
+    // The columns serve both attempts; the sweeps are the bulk of the time.
+    const std::optional<LightColumns> columns = BuildColumns(map, directions, phase(0.01, 0.1));
+    if (!columns)
+        return fit;
     EnergyFitWeights tried = weights;
-    const double spans[2][3] = {{0.01, 0.6, 0.8}, {0.8, 0.97, 0.995}};
+    const double spans[2][2] = {{0.1, 0.7}, {0.7, 0.995}};
     for (int attempt = 0; attempt < 2; ++attempt, tried.glossy *= 4.0) {
         const double* span = spans[attempt];
-        std::optional<NormalEquations> equations =
-            BuildNormalEquations(map, directions, tried, phase(span[0], span[1]));
-        if (!equations)
-            return fit;
         const std::optional<std::vector<double>> x =
-            SolveNonNegative(std::move(*equations), start, total, phase(span[1], span[2]));
+            SolveNonNegative(*columns, map, tried, start, total, phase(span[0], span[1]));
         if (!x)
             return fit;
         std::vector<RgbEnergy> fitted = Colour(*x, energies, mapTotal);

@@ -79,8 +79,9 @@ double ReachableDiffuseError(const MapResponse& map, std::span<const Direction> 
 /// single light, energies already at that optimum. Fitted energies are not exactly there after
 /// the last per-channel scale, so a caller that knows its energies are fitted says so itself.)
 ///
-/// Cost: the normal equations take lights^2 x normals / 2 operations (about 0.1 s for 1,024
-/// lights and 4,000 normals, 40 s for 4,096), then coordinate descent sweeps of lights^2 each.
+/// Cost: coordinate descent sweeps of lights x normals each, on residuals kept up to date (no
+/// lights^2 matrix), until the objective stalls: about 2 s of one core for 4,096 lights and
+/// 4,000 normals (bench/energy_fit_bench.cpp), memory 4 bytes x lights x normals (66 MB there).
 /// `control` follows and stops it.
 EnergyFit FitLightEnergies(const MapResponse& map, const RgbEnergy& mapTotal,
                            std::span<const Direction> directions,

@@ -98,9 +98,25 @@ const std::vector<float>& SrgbTable16() {
 
 // Pixels that held invalid values, by what became of them.
 struct InvalidPixels {
-    std::int64_t cleaned = 0;  ///< NaN, -infinity or negative: counted as 0
-    std::int64_t clamped = 0;  ///< +infinity: the format's largest finite value
+    std::int64_t cleaned = 0;     ///< NaN, -infinity or negative: counted as 0
+    std::int64_t clamped = 0;     ///< +infinity: the format's largest finite value
+    std::int64_t unreadable = 0;  ///< of the cleaned: NaN or -infinity
+    float deepestNegative = 0.0f;
 };
+
+/// The cleaned pixels' record in `result`, once its map is made.
+void RecordInvalid(const InvalidPixels& invalid, RadianceLoadResult& result) {
+    result.cleanedPixels = invalid.cleaned;
+    result.clampedPixels = invalid.clamped;
+    result.deepestNegative = invalid.deepestNegative;
+    double sum = 0.0;
+    for (const float value : result.map.Values())
+        sum += value;
+    const std::size_t count = result.map.Values().size();
+    result.negativeNoiseOnly =
+        IsNegativeNoise(invalid.cleaned, invalid.unreadable, invalid.deepestNegative,
+                        count > 0 ? sum / static_cast<double>(count) : 0.0);
+}
 
 // One band of decoded rows to linear RGB; +infinity becomes `largest` (a light too bright for
 // its format, such as a sun stored as half floats, stays the brightest light rather than
@@ -120,6 +136,7 @@ void ToLinearRgb(const float* floats, const std::uint16_t* integers, std::size_t
     }
     for (std::size_t i = 0; i < pixels; ++i, floats += stride, rgb += 3) {
         bool bad = false;
+        bool unreadable = false;
         bool infinite = false;
         for (int c = 0; c < 3; ++c) {
             const float v = floats[channels < 3 ? 0 : c];
@@ -131,8 +148,14 @@ void ToLinearRgb(const float* floats, const std::uint16_t* integers, std::size_t
             const bool good = std::isfinite(v) && v >= 0.0f;
             rgb[c] = good ? v : 0.0f;
             bad = bad || !good;
+            if (!good && std::isfinite(v)) {
+                invalid.deepestNegative = std::max(invalid.deepestNegative, -v);
+            } else if (!good) {
+                unreadable = true;
+            }
         }
         invalid.cleaned += bad ? 1 : 0;
+        invalid.unreadable += unreadable ? 1 : 0;
         invalid.clamped += infinite ? 1 : 0;
     }
 }
@@ -209,12 +232,17 @@ RadianceLoadResult ReadInBands(ImageInputFile& input, const fs::path& path, int 
     }
     if (averager)
         result.map = averager->Result();
-    result.cleanedPixels = invalid.cleaned;
-    result.clampedPixels = invalid.clamped;
+    RecordInvalid(invalid, result);
     return result;
 }
 
 }  // namespace
+
+bool IsNegativeNoise(std::int64_t cleanedPixels, std::int64_t unreadablePixels,
+                     double deepestNegative, double meanValue) {
+    return cleanedPixels > 0 && unreadablePixels == 0 && std::isfinite(meanValue) &&
+           deepestNegative <= kNegativeNoiseFraction * meanValue;
+}
 
 RadianceLoadResult RadianceFromFloatPixels(int sourceWidth, int sourceHeight, int channels,
                                            std::span<const float> values, int width, int height,
@@ -242,8 +270,7 @@ RadianceLoadResult RadianceFromFloatPixels(int sourceWidth, int sourceHeight, in
         averager.AddRow(row, rgb);
     }
     result.map = averager.Result();
-    result.cleanedPixels = invalid.cleaned;
-    result.clampedPixels = invalid.clamped;
+    RecordInvalid(invalid, result);
     return result;
 }
 

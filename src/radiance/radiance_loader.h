@@ -17,6 +17,11 @@ struct RadianceLoadResult {
     RadianceMap map;  ///< empty unless status is ok
     /// Source pixels with a NaN, -infinity or negative value; those values counted as 0.
     std::int64_t cleanedPixels = 0;
+    /// The size of the most negative finite value read (0 when there was none).
+    float deepestNegative = 0.0f;
+    /// Whether the cleaned pixels held nothing but slightly negative values (IsNegativeNoise):
+    /// worth a note, not a warning.
+    bool negativeNoiseOnly = false;
     /// Source pixels with a +infinity value (a light too bright for the file's format); those
     /// values read as `largestFinite`, so the light keeps its place as the brightest.
     std::int64_t clampedPixels = 0;
@@ -30,6 +35,20 @@ struct RadianceLoadResult {
     int sourceHeight = 0;
 };
 
+/// Negative values no deeper than this share of the map's mean value (the mean of all its
+/// pixels' three channels) are taken for the rounding of a lossy float compression (OpenEXR's
+/// PIZ, DWA and B44 leave values of a few thousandths below 0 in dark corners of an otherwise
+/// sound map: -0.003 beside a mean of 0.6 in the shipped courtyard) rather than for negative
+/// content. 1 %: such noise stays below it by a factor of two or more, while a negative value
+/// that matters to the lights is of the order of the mean.
+inline constexpr double kNegativeNoiseFraction = 0.01;
+
+/// Whether `cleanedPixels` invalid pixels are compression noise: there are some, none of them
+/// held a NaN or -infinity (`unreadablePixels`), and the deepest negative value lies within
+/// kNegativeNoiseFraction of `meanValue`.
+bool IsNegativeNoise(std::int64_t cleanedPixels, std::int64_t unreadablePixels,
+                     double deepestNegative, double meanValue);
+
 /// Reports how far a long load has come, in percent (0-100).
 using RadianceProgress = std::function<void(int percent)>;
 
@@ -38,7 +57,8 @@ using RadianceProgress = std::function<void(int percent)>;
 /// wrapper image is, so the map's total energy equals the source's). Floating-point files keep
 /// their values; integer files are decoded from sRGB to linear; grey counts for all three
 /// channels and alpha is ignored. A +infinity reads as the format's largest finite value
-/// (clampedPixels counts them); NaN, -infinity and negative values read as 0 (cleanedPixels).
+/// (clampedPixels counts them); NaN, -infinity and negative values read as 0 (cleanedPixels;
+/// negativeNoiseOnly tells compression noise from content, IsNegativeNoise).
 ///
 /// The file is untrusted input. It is read in bands of rows, reduced as it goes, so memory holds
 /// a band and the map, never the whole image: any size up to 32768 pixels a side and 32768 x

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "radiance/map_geometry.h"
+#include "radiance/radiance_resample.h"
 
 namespace hv {
 namespace {
@@ -18,6 +19,47 @@ constexpr float kBackground = 0.18f;
 /// A difference of this share of the sphere's brightest map value shows in full colour.
 constexpr float kFullDifference = 0.10f;
 constexpr float kGlossyCutoff = 0.5f;
+
+/// The map's colour balance is measured on the map reduced to about this many pixels across:
+/// 11-degree pixels, half the glossy lobe's width at half its height, keep its colour and cost a
+/// small share of the map side.
+constexpr int kColourMapWidth = 32;
+
+/// Sphere pixels between the points where the colour balance is measured.
+constexpr int kColourGridStep = 8;
+
+/// A channel's share of a luminance, given the channels' values; white where there is no light.
+LinearRgb Shares(double r, double g, double b) {
+    const double luminance = Luminance(LinearRgb{float(r), float(g), float(b)});
+    if (!(luminance > 0.0) || !std::isfinite(luminance))
+        return {1.0f, 1.0f, 1.0f};
+    return {float(r / luminance), float(g / luminance), float(b / luminance)};
+}
+
+/// `map` reduced by area averaging to about kColourMapWidth columns, its sides in the same
+/// ratio where that is a whole one (so that a full dome stays a full dome, a half dome a half).
+RadianceMap ColourMap(const RadianceMap& map) {
+    const int factor = std::max(1, (map.Width() + kColourMapWidth - 1) / kColourMapWidth);
+    const int height = std::max(1, map.Height() / factor);
+    const int width = map.Width() % map.Height() == 0 ? height * (map.Width() / map.Height())
+                                                      : std::max(1, map.Width() / factor);
+    AreaAverager averager(map.Width(), map.Height(), width, height);
+    const std::span<const float> values = map.Values();
+    const std::size_t row = static_cast<std::size_t>(map.Width()) * 3;
+    for (int y = 0; y < map.Height(); ++y)
+        averager.AddRow(y, values.subspan(static_cast<std::size_t>(y) * row, row));
+    return averager.Result();
+}
+
+/// One channel of `map` in all three: its luminance is that channel.
+RadianceMap Channel(const RadianceMap& map, int channel) {
+    RadianceMap grey(map.Width(), map.Height());
+    const std::span<const float> from = map.Values();
+    const std::span<float> to = grey.Values();
+    for (std::size_t i = 0; i < from.size(); i += 3)
+        to[i] = to[i + 1] = to[i + 2] = from[i + static_cast<std::size_t>(channel)];
+    return grey;
+}
 
 std::uint8_t EncodeByFormula(float linear) {
     const float c = std::clamp(linear, 0.0f, 1.0f);
@@ -148,6 +190,74 @@ SpherePreview::SpherePreview(const RadianceMap& map, int size) : size_(std::max(
     }
     GatherTiles();
     ComputeMapSide(map);
+    ComputeMapColour(map);
+}
+
+void SpherePreview::ComputeMapColour(const RadianceMap& map) {
+    const std::size_t count = normals_.size();
+    matteShare_.assign(count, LinearRgb{1.0f, 1.0f, 1.0f});
+    glossyShare_.assign(count, LinearRgb{1.0f, 1.0f, 1.0f});
+    if (map.Empty() || count == 0)
+        return;
+    // The colour balance changes slowly over the sphere (the colour map's pixels are 11 degrees
+    // wide), so it is measured on a coarse grid of pixels and interpolated in between: a
+    // sixty-fourth of the work of measuring every pixel. Grid points off the sphere take the normal
+    // of the rim next to them, so that every pixel has four neighbours to blend.
+    const int step = kColourGridStep;
+    const int grid = (size_ - 1) / step + 2;
+    std::vector<Direction> gridNormals;
+    std::vector<Direction> gridMirrors;
+    gridNormals.reserve(static_cast<std::size_t>(grid) * grid);
+    gridMirrors.reserve(static_cast<std::size_t>(grid) * grid);
+    for (int gy = 0; gy < grid; ++gy) {
+        for (int gx = 0; gx < grid; ++gx) {
+            double u = (gx * step + 0.5) / size_ * 2.0 - 1.0;
+            double v = 1.0 - (gy * step + 0.5) / size_ * 2.0;
+            const double rr = u * u + v * v;
+            constexpr double kRim = 0.999;
+            if (rr > kRim) {
+                const double scale = std::sqrt(kRim / rr);
+                u *= scale;
+                v *= scale;
+            }
+            const double w = std::sqrt(std::max(0.0, 1.0 - u * u - v * v));
+            gridNormals.push_back({w, u, v});
+            gridMirrors.push_back({2.0 * w * w - 1.0, 2.0 * w * u, 2.0 * w * v});
+        }
+    }
+    const RadianceMap small = ColourMap(map);
+    std::array<std::vector<double>, 3> matte, glossy;
+    for (int c = 0; c < 3; ++c) {
+        const RadianceMap channel = Channel(small, c);
+        matte[c] = ComputeMapResponse(channel, gridNormals).diffuse;
+        glossy[c] = ComputeMapResponse(channel, gridMirrors).glossy;
+    }
+    const auto blend = [grid](const std::vector<double>& values, int gx, int gy, double tx,
+                              double ty) {
+        const auto at = [&](int x, int y) {
+            return values[static_cast<std::size_t>(y) * grid + static_cast<std::size_t>(x)];
+        };
+        return (1.0 - ty) * ((1.0 - tx) * at(gx, gy) + tx * at(gx + 1, gy)) +
+               ty * ((1.0 - tx) * at(gx, gy + 1) + tx * at(gx + 1, gy + 1));
+    };
+    for (int y = 0; y < size_; ++y) {
+        for (int x = 0; x < size_; ++x) {
+            const int i = PixelIndex(x, y);
+            if (i < 0)
+                continue;
+            const int gx = x / step;
+            const int gy = y / step;
+            const double tx = static_cast<double>(x - gx * step) / step;
+            const double ty = static_cast<double>(y - gy * step) / step;
+            const auto k = static_cast<std::size_t>(i);
+            matteShare_[k] =
+                Shares(blend(matte[0], gx, gy, tx, ty), blend(matte[1], gx, gy, tx, ty),
+                       blend(matte[2], gx, gy, tx, ty));
+            glossyShare_[k] =
+                Shares(blend(glossy[0], gx, gy, tx, ty), blend(glossy[1], gx, gy, tx, ty),
+                       blend(glossy[2], gx, gy, tx, ty));
+        }
+    }
 }
 
 namespace {
@@ -517,13 +627,31 @@ double SpherePreview::GlossyMap(int x, int y) const {
     return i < 0 ? 0.0 : glossyMap_[static_cast<std::size_t>(i)];
 }
 
+LinearRgb SpherePreview::MatteMapColour(int x, int y) const {
+    const int i = PixelIndex(x, y);
+    if (i < 0)
+        return {};
+    const auto k = static_cast<std::size_t>(i);
+    const auto value = static_cast<float>(matteMap_[k]);
+    return {value * matteShare_[k].r, value * matteShare_[k].g, value * matteShare_[k].b};
+}
+
+LinearRgb SpherePreview::GlossyMapColour(int x, int y) const {
+    const int i = PixelIndex(x, y);
+    if (i < 0)
+        return {};
+    const auto k = static_cast<std::size_t>(i);
+    const auto value = static_cast<float>(glossyMap_[k]);
+    return {value * glossyShare_[k].r, value * glossyShare_[k].g, value * glossyShare_[k].b};
+}
+
 double SpherePreview::At(const std::vector<float>& values, int x, int y) const {
     const int i = PixelIndex(x, y);
     return i < 0 ? 0.0 : values[static_cast<std::size_t>(i)];
 }
 
-void SpherePreview::AddLights(std::span<const MeterLight> lights, float* matte,
-                              float* glossy) const {
+void SpherePreview::AddLights(std::span<const MeterLight> lights, const float* shares,
+                              LightResponse& response) const {
     // Light by light over all pixels, in struct-of-arrays floats: the inner loops vectorise.
     const std::size_t count = normals_.size();
     const float* nx = normalFloats_[0].data();
@@ -532,54 +660,103 @@ void SpherePreview::AddLights(std::span<const MeterLight> lights, float* matte,
     const float* rx = mirrorFloats_[0].data();
     const float* ry = mirrorFloats_[1].data();
     const float* rz = mirrorFloats_[2].data();
-    for (const MeterLight& light : lights) {
-        const auto dx = static_cast<float>(light.direction.x);
-        const auto dy = static_cast<float>(light.direction.y);
-        const auto dz = static_cast<float>(light.direction.z);
-        const auto energy = static_cast<float>(light.energy);
+    float* matte = response.matte.data();
+    float* glossy = response.glossy.data();
+    for (std::size_t light = 0; light < lights.size(); ++light) {
+        const Direction& direction = lights[light].direction;
+        const auto dx = static_cast<float>(direction.x);
+        const auto dy = static_cast<float>(direction.y);
+        const auto dz = static_cast<float>(direction.z);
+        const auto energy = static_cast<float>(lights[light].energy);
+        // With colours, each channel's share of the light goes into that channel's sums too.
+        const float* share = shares != nullptr ? shares + 3 * light : nullptr;
+        float channelEnergy[3] = {0.0f, 0.0f, 0.0f};
         AddLit(nx, ny, nz, count, dx, dy, dz, energy, matte);
+        if (share != nullptr) {
+            for (int c = 0; c < 3; ++c) {
+                channelEnergy[c] = energy * share[c];
+                AddLit(nx, ny, nz, count, dx, dy, dz, channelEnergy[c],
+                       response.matteRgb[c].data());
+            }
+        }
         // The glossy lobe reaches only mirror directions within 60 degrees of the light:
         // tiles whose cone of mirror directions lies wholly outside that are skipped.
         const double lobeReach = std::acos(static_cast<double>(kGlossyCutoff));
         for (const Tile& tile : tiles_) {
-            const double axisCos = tile.axis.x * light.direction.x +
-                                   tile.axis.y * light.direction.y +
-                                   tile.axis.z * light.direction.z;
+            const double axisCos =
+                tile.axis.x * direction.x + tile.axis.y * direction.y + tile.axis.z * direction.z;
             if (std::acos(std::clamp(axisCos, -1.0, 1.0)) > lobeReach + tile.halfAngle)
                 continue;
             for (const auto& [first, last] : tile.runs) {
                 AddLobe(rx + first, ry + first, rz + first, last - first, &dx, &dy, &dz, &energy, 1,
                         kGlossyCutoff, glossy + first);
+                if (share != nullptr) {
+                    for (int c = 0; c < 3; ++c)
+                        AddLobe(rx + first, ry + first, rz + first, last - first, &dx, &dy, &dz,
+                                &channelEnergy[c], 1, kGlossyCutoff,
+                                response.glossyRgb[c].data() + first);
+                }
             }
         }
     }
 }
 
 SpherePreview::LightResponse SpherePreview::LightsResponse(
-    std::span<const MeterLight> lights) const {
+    std::span<const MeterLight> lights, std::span<const RgbEnergy> colours) const {
     const std::size_t count = normals_.size();
-    LightResponse response{std::vector<float>(count, 0.0f), std::vector<float>(count, 0.0f)};
+    // Each light's channel shares of its luminance: white for a light without a colour.
+    std::vector<float> shares;
+    if (!colours.empty()) {
+        shares.assign(3 * lights.size(), 1.0f);
+        for (std::size_t i = 0; i < lights.size() && i < colours.size(); ++i) {
+            const LinearRgb share = Shares(colours[i].r, colours[i].g, colours[i].b);
+            shares[3 * i] = share.r;
+            shares[3 * i + 1] = share.g;
+            shares[3 * i + 2] = share.b;
+        }
+    }
+    const auto empty = [&] {
+        LightResponse response{
+            std::vector<float>(count, 0.0f), std::vector<float>(count, 0.0f), {}, {}};
+        if (!shares.empty()) {
+            for (int c = 0; c < 3; ++c) {
+                response.matteRgb[c].assign(count, 0.0f);
+                response.glossyRgb[c].assign(count, 0.0f);
+            }
+        }
+        return response;
+    };
+    const auto sharesFrom = [&](std::size_t first) {
+        return shares.empty() ? nullptr : shares.data() + 3 * first;
+    };
+    LightResponse response = empty();
     // Many lights: half of them on a second thread, into their own sums.
     constexpr std::size_t kLightsWorthAThread = 128;
     if (lights.size() < kLightsWorthAThread || std::thread::hardware_concurrency() < 2) {
-        AddLights(lights, response.matte.data(), response.glossy.data());
+        AddLights(lights, sharesFrom(0), response);
         return response;
     }
     const std::size_t half = lights.size() / 2;
-    LightResponse other{std::vector<float>(count, 0.0f), std::vector<float>(count, 0.0f)};
-    std::thread helper(
-        [&] { AddLights(lights.subspan(half), other.matte.data(), other.glossy.data()); });
-    AddLights(lights.first(half), response.matte.data(), response.glossy.data());
+    LightResponse other = empty();
+    std::thread helper([&] { AddLights(lights.subspan(half), sharesFrom(half), other); });
+    AddLights(lights.first(half), sharesFrom(0), response);
     helper.join();
-    for (std::size_t k = 0; k < count; ++k) {
-        response.matte[k] += other.matte[k];
-        response.glossy[k] += other.glossy[k];
+    const auto addInto = [count](std::vector<float>& sum, const std::vector<float>& part) {
+        for (std::size_t k = 0; k < count && k < part.size(); ++k)
+            sum[k] += part[k];
+    };
+    addInto(response.matte, other.matte);
+    addInto(response.glossy, other.glossy);
+    for (int c = 0; c < 3; ++c) {
+        addInto(response.matteRgb[c], other.matteRgb[c]);
+        addInto(response.glossyRgb[c], other.glossyRgb[c]);
     }
     return response;
 }
 
-PreviewPicture SpherePreview::Render(std::span<const MeterLight> lights) const {
-    const LightResponse response = LightsResponse(lights);
+PreviewPicture SpherePreview::Render(std::span<const MeterLight> lights,
+                                     std::span<const RgbEnergy> colours) const {
+    const LightResponse response = LightsResponse(lights, colours);
     const int s = size_;
     Canvas canvas(4 * s + 5 * kMargin, 2 * s + 3 * kMargin);
     const auto brightest = [](const std::vector<double>& values) {
@@ -590,13 +767,17 @@ PreviewPicture SpherePreview::Render(std::span<const MeterLight> lights) const {
     };
     struct Panel {
         const std::vector<double>& map;
+        const std::vector<LinearRgb>& mapShares;
         const std::vector<float>& lights;
+        const std::array<std::vector<float>, 3>& lightsRgb;
         int column;  ///< of the top row; the difference sits under the pair
     };
     for (const Panel& panel :
-         {Panel{matteMap_, response.matte, 0}, Panel{glossyMap_, response.glossy, 2}}) {
+         {Panel{matteMap_, matteShare_, response.matte, response.matteRgb, 0},
+          Panel{glossyMap_, glossyShare_, response.glossy, response.glossyRgb, 2}}) {
         const double most = brightest(panel.map);
         const float exposure = most > 0.0 ? static_cast<float>(1.0 / most) : 1.0f;
+        const bool lightsInColour = !panel.lightsRgb[0].empty();
         const int left = kMargin + panel.column * (s + kMargin);
         const int differenceLeft = left + (s + kMargin) / 2;
         for (int y = 0; y < s; ++y) {
@@ -605,10 +786,21 @@ PreviewPicture SpherePreview::Render(std::span<const MeterLight> lights) const {
                 if (i < 0)
                     continue;
                 const auto k = static_cast<std::size_t>(i);
-                const float mapValue = Tone(static_cast<float>(panel.map[k]), exposure);
-                const float lightValue = Tone(panel.lights[k], exposure);
-                canvas.PutGrey(left + x, kMargin + y, mapValue);
-                canvas.PutGrey(left + s + kMargin + x, kMargin + y, lightValue);
+                // Both sides channel by channel through one exposure and one curve.
+                const auto mapValue = static_cast<float>(panel.map[k]);
+                const LinearRgb& share = panel.mapShares[k];
+                canvas.Put(left + x, kMargin + y, Tone(mapValue * share.r, exposure),
+                           Tone(mapValue * share.g, exposure), Tone(mapValue * share.b, exposure));
+                if (lightsInColour) {
+                    canvas.Put(left + s + kMargin + x, kMargin + y,
+                               Tone(panel.lightsRgb[0][k], exposure),
+                               Tone(panel.lightsRgb[1][k], exposure),
+                               Tone(panel.lightsRgb[2][k], exposure));
+                } else {
+                    const float lightValue = Tone(panel.lights[k], exposure);
+                    canvas.Put(left + s + kMargin + x, kMargin + y, lightValue, lightValue,
+                               lightValue);
+                }
                 const float difference =
                     most > 0.0 ? static_cast<float>((panel.lights[k] - panel.map[k]) / most) : 0.0f;
                 const float t = std::clamp(std::abs(difference) / kFullDifference, 0.0f, 1.0f);
@@ -620,6 +812,14 @@ PreviewPicture SpherePreview::Render(std::span<const MeterLight> lights) const {
         }
     }
     return canvas.picture;
+}
+
+std::vector<RgbEnergy> PreviewColours(std::span<const LightEnergy> energies) {
+    std::vector<RgbEnergy> colours;
+    colours.reserve(energies.size());
+    for (const LightEnergy& light : energies)
+        colours.push_back(light.energy);
+    return colours;
 }
 
 }  // namespace hv

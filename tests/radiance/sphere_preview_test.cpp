@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/dome_map.h"
@@ -187,6 +188,66 @@ TEST_F(SpherePreviewTest, PictureShowsNoDifferenceWhereTheLightsMatchTheMap) {
                 ++reddish;
         }
     EXPECT_GT(reddish, 100);
+}
+
+// A map red on the +Y side and blue on the -Y side, lit back by a red and a blue light where
+// those halves are: every sphere, map's side and lights' side, matte and glossy, shows red on
+// its right (+Y) half and blue on its left, so a rig's colour balance can be judged by eye.
+TEST(SpherePreviewColour, EachSideShowsTheHueOfItsLight) {
+    constexpr int kWidth = 120, kHeight = 60, kSize = 32, kMargin = 8;
+    RadianceMap map(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool red = test::PixelCentreDirection(kWidth, x, y).y > 0.0;
+            map.Set(x, y, red ? LinearRgb{1.0f, 0.05f, 0.05f} : LinearRgb{0.05f, 0.05f, 1.0f});
+        }
+    const SpherePreview preview(map, kSize);
+    const double total = Luminance(MapEnergy(map));
+    const double redShare = Luminance(RgbEnergy{1.0, 0.05, 0.05});
+    const double blueShare = Luminance(RgbEnergy{0.05, 0.05, 1.0});
+    const std::vector<MeterLight> lights = {
+        {{0.0, 1.0, 0.0}, total * redShare / (redShare + blueShare)},
+        {{0.0, -1.0, 0.0}, total * blueShare / (redShare + blueShare)}};
+    const std::vector<RgbEnergy> colours = {{1.0, 0.05, 0.05}, {0.05, 0.05, 1.0}};
+    const PreviewPicture picture = preview.Render(lights, colours);
+
+    struct Sphere {
+        const char* what;
+        int left;
+    };
+    const Sphere spheres[] = {{"matte, map", kMargin},
+                              {"matte, lights", 2 * kMargin + kSize},
+                              {"glossy, map", 3 * kMargin + 2 * kSize},
+                              {"glossy, lights", 4 * kMargin + 3 * kSize}};
+    for (const Sphere& sphere : spheres) {
+        // Red minus blue over each half of the disc.
+        long long right = 0, left = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                if (!preview.OnSphere(x, y) || x == kSize / 2)
+                    continue;
+                const std::size_t i =
+                    (static_cast<std::size_t>(kMargin + y) * picture.width + sphere.left + x) * 4;
+                const int redMinusBlue = picture.rgba[i] - picture.rgba[i + 2];
+                (x > kSize / 2 ? right : left) += redMinusBlue;
+            }
+        EXPECT_GT(right, 0) << sphere.what;
+        EXPECT_LT(left, 0) << sphere.what;
+    }
+
+    // The map's colour at a pixel keeps its luminance: only the balance is added.
+    for (const auto& [x, y] : {std::pair{4, 16}, std::pair{27, 16}, std::pair{16, 3}}) {
+        EXPECT_NEAR(Luminance(preview.MatteMapColour(x, y)), preview.MatteMap(x, y),
+                    1e-4 * preview.MatteMap(x, y));
+        EXPECT_NEAR(Luminance(preview.GlossyMapColour(x, y)), preview.GlossyMap(x, y),
+                    1e-4 * preview.GlossyMap(x, y) + 1e-12);
+    }
+    // Lights without colours shine white: their side stays grey.
+    const PreviewPicture grey = preview.Render(lights);
+    const std::size_t i =
+        (static_cast<std::size_t>(kMargin + kSize / 2) * grey.width + 2 * kMargin + kSize + 28) * 4;
+    EXPECT_EQ(grey.rgba[i], grey.rgba[i + 2]);
+    EXPECT_EQ(grey.rgba[i], grey.rgba[i + 1]);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "exr_fixtures.h"
 #include "files/dome_image_load.h"
@@ -75,6 +77,20 @@ TEST_F(EnvironmentLoadTest, ImportKeepsTheRadianceAndBacksItUp) {
     EXPECT_TRUE(ImportImage(image, settings_, folder_, prompter).done);
     EXPECT_EQ(prompter.shown().size(), 1u) << prompter.shown().back().text;
 
+    // Compression noise a little below 0 is a note for the status line, not a message box.
+    {
+        std::vector<float> rgb(200 * 100 * 3, 0.3f);
+        for (int i = 0; i < 5; ++i)
+            rgb[(90 * 200 + i) * 3 + 2] = -0.002f;
+        ASSERT_TRUE(testing::WriteFloatImage(temp_ / "noisy.exr", 200, 100, rgb));
+        prompter.QueueFile(temp_ / "noisy.exr");
+        const ImageImportResult noisy = ImportImage(image, settings_, folder_, prompter);
+        EXPECT_TRUE(noisy.done);
+        EXPECT_EQ(prompter.shown().size(), 1u) << prompter.shown().back().text;
+        EXPECT_EQ(noisy.note,
+                  "5 pixels slightly below 0 (down to -0.002, compression noise) counted as "
+                  "black");
+    }
     EXPECT_EQ(CleanedPixelsNotice(3),
               "3 pixels without a valid radiance (not a number, infinite or negative) counted as "
               "black");
@@ -130,12 +146,36 @@ TEST_F(EnvironmentLoadTest, BandedRoadRendersTheWrapperFromTheRadiance) {
 // radiance backup falls back to the backup image decoded from sRGB.
 TEST_F(EnvironmentLoadTest, BackupRestoresTheRadianceOrFallsBack) {
     ImageBuffer image = ImageBuffer::Filled(600, 300, 1, 2, 3);
-    ASSERT_TRUE(LoadImageFile(image, WriteSky("sky.exr"), settings_, folder_).ok());
+    const fs::path sky = WriteSky("sky.exr");
+    ASSERT_TRUE(LoadImageFile(image, sky, settings_, folder_).ok());
     const RadianceMap kept = image.Radiance();
 
+    // The backup names the file its picture came from, so that the rigs exported after a
+    // restart still name their map.
     ImageBuffer restored;
-    ASSERT_TRUE(RestoreImage(restored, folder_).ok());
+    std::string source = "stale";
+    ASSERT_TRUE(RestoreImage(restored, folder_, &source).ok());
     EXPECT_EQ(restored.Radiance(), kept);
+    EXPECT_EQ(source, fs::absolute(sky).string());
+    {
+        AppSettings startup = settings_;
+        startup.autoloadOption = 0;
+        std::optional<std::string> heard;
+        StartupImageSteps steps;
+        steps.backupRestored = [&heard](const std::string& file) { heard = file; };
+        testing::ScriptedPrompter prompter;
+        ImageBuffer again;
+        ASSERT_TRUE(LoadStartupImage(again, startup, folder_, steps, prompter));
+        EXPECT_EQ(heard, fs::absolute(sky).string());
+    }
+    // A picture of no file keeps no name; one with a name no rig should carry keeps none either.
+    for (const std::string& name : {std::string(), std::string("a\nb"), std::string(5000, 'x')}) {
+        ASSERT_TRUE(BackupImage(restored, folder_, name).ok());
+        ImageBuffer again;
+        ASSERT_TRUE(RestoreImage(again, folder_, &source).ok());
+        EXPECT_EQ(source, "") << name.size();
+    }
+    ASSERT_TRUE(BackupImage(restored, folder_, fs::absolute(sky).string()).ok());
 
     ImageBuffer decoded = restored;
     decoded.SetRadianceFromPixels();
@@ -163,8 +203,10 @@ TEST_F(EnvironmentLoadTest, BackupRestoresTheRadianceOrFallsBack) {
     for (const Case& c : cases) {
         c.spoil();
         ImageBuffer again;
-        ASSERT_TRUE(RestoreImage(again, folder_).ok()) << c.what;
+        source = "stale";
+        ASSERT_TRUE(RestoreImage(again, folder_, &source).ok()) << c.what;
         EXPECT_EQ(again.Radiance(), decoded.Radiance()) << c.what;
+        EXPECT_EQ(source, "") << c.what << ": a name without its radiance";
     }
 }
 

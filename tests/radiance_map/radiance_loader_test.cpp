@@ -123,6 +123,50 @@ TEST(RadianceLoaderTest, BadValuesCountAsZeroInfinityAsTheLargestValueAndAreCoun
     }
 }
 
+// Negative values no deeper than 1 % of the map's mean are compression noise (a note); deeper
+// ones, or any NaN or -infinity, are content that was lost (a warning). The mean here is 0.5.
+TEST(RadianceLoaderTest, SlightNegativesAreToldApartFromNegativeContent) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::vector<float> values;  ///< put into the green channel of pixels 0, 1, ...
+        bool noise;
+        float deepest;
+    };
+    const Case cases[] = {
+        {"none", {}, false, 0.0f},
+        {"courtyard-like noise", {-0.003f, -0.001f, -0.0001f}, true, 0.003f},
+        {"just within 1 %", {-0.0049f}, true, 0.0049f},
+        {"just beyond 1 %", {-0.0051f}, false, 0.0051f},
+        {"negative content", {-0.4f, -0.001f}, false, 0.4f},
+        {"noise and a NaN", {-0.001f, nan}, false, 0.001f},
+        {"noise and minus infinity", {-0.001f, -inf}, false, 0.001f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int width = 64, height = 32;
+        std::vector<float> rgb(width * height * 3, 0.5f);
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            rgb[i * 3 + 1] = c.values[i];
+        const RadianceLoadResult loaded =
+            RadianceFromFloatPixels(width, height, 3, rgb, width, height);
+        ASSERT_TRUE(loaded.status.ok()) << loaded.status.message();
+        EXPECT_EQ(loaded.cleanedPixels, static_cast<std::int64_t>(c.values.size()));
+        EXPECT_EQ(loaded.negativeNoiseOnly, c.noise);
+        EXPECT_FLOAT_EQ(loaded.deepestNegative, c.deepest);
+    }
+}
+
+// The shipped EXRs of the environments carry such noise from their compression.
+TEST(RadianceLoaderTest, ShippedExrNoiseIsNoise) {
+    for (const char* name : {"studio.exr", "sunset.exr"}) {
+        const RadianceLoadResult loaded = LoadRadianceMap(Env(name), 600, 300);
+        ASSERT_TRUE(loaded.status.ok()) << name << ": " << loaded.status.message();
+        EXPECT_EQ(loaded.negativeNoiseOnly, loaded.cleanedPixels > 0) << name;
+    }
+}
+
 // 8-bit files are decoded from sRGB: the shipped PNG and JPEG of the same environment give
 // linear values, and PCX (which the image reader decodes itself) loads too.
 TEST(RadianceLoaderTest, EightBitFilesAreDecodedFromSrgb) {

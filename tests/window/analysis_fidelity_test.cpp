@@ -19,6 +19,7 @@
 #include "window/analysis/error_curve_plot.h"
 #include "window/analysis/fidelity_panel.h"
 #include "window/analysis/fidelity_tracker.h"
+#include "window/analysis/figure_lines.h"
 #include "window/analysis/sphere_preview_view.h"
 #include "window/preferences/preferences_dialog.h"
 #include "window_test_support.h"
@@ -144,6 +145,8 @@ class AnalysisFidelityTest : public QObject {
     void FiguresKeepOneFormat();
     void PlotAxisHoldsALargerSolution_data();
     void PlotAxisHoldsALargerSolution();
+    void FiguresNeverWrap_data();
+    void FiguresNeverWrap();
 };
 
 // One light on a uniform white sphere: 4 pi of energy, E = pi everywhere from the map, and the
@@ -566,6 +569,56 @@ void AnalysisFidelityTest::FiguresKeepOneFormat() {
     QVERIFY2(lines.last() == QStringLiteral("Total energy %1 (map %1)").arg(energyText),
              qPrintable(lines.last()));
     QVERIFY(!text.contains(QStringLiteral("e+")) && !text.contains(QStringLiteral("e-")));
+}
+
+void AnalysisFidelityTest::FiguresNeverWrap_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("wide") << 2000 << false;
+    QTest::newRow("narrow") << 80 << true;
+}
+
+// A line of figures stands whole on one line where it fits; where it does not it is cut with an
+// ellipsis at its end, never wrapped between a figure and its unit, and the tooltip holds the
+// whole text. At the Lighting fidelity window's default width nothing is cut.
+void AnalysisFidelityTest::FiguresNeverWrap() {
+    QFETCH(int, width);
+    QFETCH(bool, cut);
+    const QString whole = QStringLiteral(
+        "Diffuse error 0.31 % (0.30 % at scale 0.998)\nGlossy error 4.42 % (4.40 % at scale "
+        "0.991)\nTotal energy 14380.25 (map 14380.25)");
+    hv::FigureLines figures(QStringLiteral("What the figures mean"));
+    figures.SetLines(whole);
+    figures.show();
+    figures.resize(width, figures.heightForWidth(width));
+    QApplication::processEvents();
+    const QStringList shown = figures.text().split('\n');
+    const QFontMetrics metrics(figures.font());
+    for (const QString& line : shown) {
+        QVERIFY2(metrics.horizontalAdvance(line) <= figures.contentsRect().width(),
+                 qPrintable(line));
+        // Whole, or cut at its end: never a figure apart from its unit.
+        QVERIFY2(whole.contains(line.trimmed()) || line.endsWith(QChar(0x2026)), qPrintable(line));
+        QVERIFY(!line.trimmed().startsWith(QLatin1Char('%')));
+    }
+    QCOMPARE(shown.size() > 3, width < figures.sizeHint().width());
+    QCOMPARE(figures.Cut(), cut);
+    QCOMPARE(figures.Lines(), whole);
+    QCOMPARE(figures.toolTip().startsWith(whole), cut);
+    QVERIFY(figures.toolTip().endsWith(QStringLiteral("What the figures mean")));
+    QVERIFY(figures.minimumSizeHint().width() < figures.sizeHint().width());
+
+    // The window at its default width shows every line of its figures whole.
+    MeterFixture meter(AtOnce());
+    meter.window.Buffer().SetRadiance(SkyWithSun(0.2f, 4000.0f));
+    hv::FidelityPanel* panel = meter.OpenPanel();
+    QVERIFY(panel != nullptr);
+    meter.Change(Row(9, 40.0));
+    QTRY_VERIFY(!panel->Busy() && !meter.tracker.Working());
+    QVERIFY2(!panel->Figures()->Cut(), qPrintable(panel->Figures()->text()));
+    QVERIFY(panel->Figures()->height() >=
+            panel->Figures()->heightForWidth(panel->Figures()->width()));
+    meter.window.findChild<hv::AnalysisWindow*>()->close();
 }
 
 QTEST_MAIN(AnalysisFidelityTest)

@@ -12,6 +12,7 @@
 #include "window/analysis/analysis_window.h"
 #include "window/analysis/error_curve_plot.h"
 #include "window/analysis/fidelity_tracker.h"
+#include "window/analysis/figure_lines.h"
 #include "window/analysis/sphere_preview_view.h"
 #include "window/document/lighting_document.h"
 #include "window/document/window_services.h"
@@ -69,14 +70,15 @@ FidelityPanel::FidelityPanel(LightingDocument& document, WindowServices& window,
     setWindowTitle(QStringLiteral("Lighting fidelity"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    text_ = new QLabel(QStringLiteral("Measuring..."));
+    // Each line of figures stays one line: cut with "..." in a narrow window, whole in the
+    // tooltip, never wrapped between a figure and its unit.
+    text_ = new FigureLines(QStringLiteral(
+        "How well the lights reproduce the radiance map: relative RMS error of the diffuse and "
+        "glossy lighting over 4,000 directions, as the energies are and after the best scale"));
+    text_->SetLines(QStringLiteral("Measuring..."));
     text_->setObjectName(QStringLiteral("lblFidelity"));
     text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text_->setWordWrap(true);
-    text_->setToolTip(QStringLiteral(
-        "How well the lights reproduce the radiance map: relative RMS error of the diffuse and "
-        "glossy lighting over 4,000 directions, as the energies are and after the best scale"));
     plot_ = new ErrorCurvePlot;
     preview_ = new SpherePreviewView;
 
@@ -195,7 +197,7 @@ void FidelityPanel::ShowReading() {
     QStringList lines;
     for (const std::string& line : reading->lines)
         lines << QString::fromStdString(line);
-    text_->setText(lines.join(QLatin1Char('\n')));
+    text_->SetLines(lines.join(QLatin1Char('\n')));
     // The curves follow the cell rule that measured these figures.
     plot_->SetRegionEnergies(document_.RadianceState().settings.cellRule == "region");
     if (reading->hasMap && reading->hasSolution)

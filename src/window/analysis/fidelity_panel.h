@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "window/analysis/figure_lines.h"
+
 namespace hv {
 
 class LightingDocument;
@@ -58,7 +60,9 @@ class FidelityPanel : public QWidget {
     /// before (the "Update" button, opening the window).
     void Reload();
     /// The text of the Fidelity section.
-    QString Text() const { return text_->text(); }
+    QString Text() const { return text_->Lines(); }
+    /// The Fidelity section's label.
+    FigureLines* Figures() const { return text_; }
     /// Whether the figures for the state last asked for are not on show yet.
     bool Busy() const;
 
@@ -85,7 +89,7 @@ class FidelityPanel : public QWidget {
     // no longer an AnalysisWindow.
     QPointer<QWidget> analysis_;
     QPointer<FidelityTracker> tracker_;
-    QLabel* text_ = nullptr;
+    FigureLines* text_ = nullptr;
     ErrorCurvePlot* plot_ = nullptr;
     SpherePreviewView* preview_ = nullptr;
     std::uint64_t wanted_ = 0;  ///< the tracker's state number the panel is to show

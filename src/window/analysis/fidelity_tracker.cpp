@@ -290,7 +290,7 @@ void FidelityTracker::StartSolutionTask() {
             tracker.Deliver(reading);
         });
         if (preview && mailbox->mapGeneration == mapGeneration) {
-            QImage picture = ToQImage(preview->Render(lights));
+            QImage picture = ToQImage(preview->Render(lights, PreviewColours(energies)));
             mailbox->Post([picture = std::move(picture), generation = input.generation,
                            mapGeneration](FidelityTracker& tracker) {
                 if (mapGeneration != tracker.mapGeneration_)

@@ -28,7 +28,11 @@ CommandResult MainWindow::RunImportImage() {
         NotePictureLoaded(document_.RadianceState(), result.file, CommandRadiance());
         document_.NoteImageChanged();
         RedrawViewport(RedrawMode::Full());
-        ShowStatus(QStringLiteral("Image succesfully imported"), QString(), 1);
+        // Compression noise counted as black is said beside the notice, not in a box.
+        ShowStatus(result.note.empty() ? QStringLiteral("Image succesfully imported")
+                                       : QStringLiteral("Image succesfully imported; ") +
+                                             QString::fromStdString(result.note),
+                   QString(), 1);
     } else if (!result.message.empty()) {
         // A cancelled dialog is no failure. A file that would not load is said so, with the
         // reader's reason (damaged, unknown format, too large): the user can act on it.

@@ -89,6 +89,15 @@ void MainWindow::LoadStartupPicture() {
     };
     steps.drawPlaceholder = [this](bool decorate) { DrawCapturedPlaceholder(decorate); };
     steps.importImage = [this] { return RunImportImage().done; };
+    // The backup keeps the name of the file its picture came from: the rigs exported after a
+    // restart name the map as before it.
+    steps.backupRestored = [this](const std::string& sourceFile) {
+        if (sourceFile.empty()) {
+            NotePictureWithoutFile(document_.RadianceState());
+        } else {
+            NotePictureLoaded(document_.RadianceState(), sourceFile, CommandRadiance());
+        }
+    };
     if (LoadStartupImage(document_.Buffer(), document_.Settings(), folder_, steps, prompter_) &&
         document_.Settings().autoloadOption == 2) {
         // The default image is a file like any other the rigs can name.
@@ -126,7 +135,8 @@ void MainWindow::Shutdown() {
     SaveRadianceState();
     document_.SolutionUndo().ClearUndoStore();
     // An empty buffer writes nothing; the backup of the last run then stays as it was.
-    (void)BackupImage(document_.Buffer(), folder_);
+    (void)BackupImage(document_.Buffer(), folder_,
+                      RigMapFile(document_.RadianceState(), document_.Buffer().Radiance()));
     CloseOtherWindows();
 }
 
