@@ -60,12 +60,11 @@ const std::vector<AvoidableFamily>& AvoidableFamilies() {
     static const std::vector<AvoidableFamily> families{
         {"dome-undo",
          "image undo and redo after a dome switch in the same session (the restored image "
-         "keeps its old height: issue 11, item 2)"},
-        {"quit-held", "Quit while a Solution simulation button is held (issue 11, item 3)"},
-        {"release-on-dialog", "releasing a held Solution button over a dialog (issue 11, item 3)"},
+         "keeps its old height)"},
+        {"quit-held", "Quit while a Solution simulation button is held"},
+        {"release-on-dialog", "releasing a held Solution button over a dialog"},
         {"hidden-edits",
-         "solution changes while the samples are hidden (the menu's count goes stale: issue 11, "
-         "item 19)"},
+         "solution changes while the samples are hidden (the menu's count went stale)"},
     };
     return families;
 }
