@@ -149,7 +149,8 @@ TEST_F(ImageFilesTest, StartupChoiceFollowsTheSetting) {
     const StartupImageSteps steps{
         [&] { return ++calls.paste, true; },
         [&](bool decorate) { ++calls.placeholder, calls.decorated = decorate; },
-        [&] { return ++calls.import, true; }};
+        [&] { return ++calls.import, true; },
+        {}};
 
     settings_.autoloadOption = 3;
     EXPECT_TRUE(LoadStartupImage(wrapper_, settings_, folder_, steps, prompter_));
