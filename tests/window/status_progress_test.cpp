@@ -159,7 +159,9 @@ void StatusProgressTest::ImportShowsRisingProgressAndClears() {
     }
     QVERIFY(between >= 15);
     QCOMPARE(last, 100);
-    QCOMPARE(window.LastNotice(), QStringLiteral("Image succesfully imported"));
+    // A file with compression noise below 0 adds a note after the import's own words.
+    QVERIFY2(window.LastNotice().startsWith(QStringLiteral("Image succesfully imported")),
+             qPrintable(window.LastNotice()));
     QCOMPARE(window.Buffer().Height(), fullDome ? 300 : 150);
     // Done: the box holds the frame alone, and the notice's 1-px bar.
     QCOMPARE(BarWidth(window.StatusLinePicture().Picture()), 1);
